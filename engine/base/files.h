@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// File access for the game's own files. Relative paths are taken inside the data directory.
+// Every failure throws EngineError naming the path and the reason.
+class Files {
+  public:
+    explicit Files(std::filesystem::path dataDirectory);
+
+    const std::filesystem::path& dataDirectory() const { return dataDirectory_; }
+    void setDataDirectory(std::filesystem::path directory);
+
+    // The data directory joined with a file name.
+    std::filesystem::path dataPath(std::string_view name) const;
+    static std::filesystem::path join(const std::filesystem::path& a, std::string_view b);
+
+    bool exists(const std::filesystem::path& path) const;
+    std::string readAllText(const std::filesystem::path& path) const;
+    // Writes a temporary file beside the target, flushes it to disk and renames it over the
+    // target, so a crash leaves either the old or the new text. Creates missing directories.
+    void writeAllText(const std::filesystem::path& path, std::string_view text) const;
+    // Deleting a file that does not exist is not an error.
+    void deleteFile(const std::filesystem::path& path) const;
+
+    std::filesystem::path resolve(const std::filesystem::path& path) const;
+
+  private:
+    std::filesystem::path dataDirectory_;
+};
+
+// Crash-safe write of a file (temporary file, flush, fsync, rename, directory sync); throws
+// EngineError on failure and leaves the target untouched.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+// Reads a whole file; throws EngineError when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// The user's data folder: $XDG_DATA_HOME/driftyard, else $HOME/.local/share/driftyard
+// (relative XDG_DATA_HOME values are ignored, as the XDG rules say), else ./driftyard-data.
+std::filesystem::path defaultDataDirectory();
+
+}  // namespace engine
