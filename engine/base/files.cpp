@@ -102,6 +102,10 @@ void writeFileAtomically(const fs::path& path, std::string_view text) {
 }
 
 std::string readWholeFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        fail("Cannot read", path, EISDIR);
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         fail("Cannot open", path, errno != 0 ? errno : ENOENT);

@@ -1,0 +1,235 @@
+#include "engine/base/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "engine/base/files.h"
+#include "temp_dir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeRaw(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(PrefsTest, ReadsReturnTheCallersDefaultAndNeverStoreIt) {
+    Log log;
+    Prefs prefs(log);
+    EXPECT_EQ(prefs.getInt("Cash", 500), 500);
+    EXPECT_EQ(prefs.getFloat("Volume", 0.75f), 0.75f);
+    EXPECT_EQ(prefs.getString("Name", "Player"), "Player");
+    EXPECT_FALSE(prefs.hasKey("Cash"));
+    EXPECT_TRUE(prefs.keys().empty());
+    EXPECT_FALSE(prefs.hasUnsavedChanges());
+}
+
+TEST(PrefsTest, SetReplacesValueAndTypeAndIsVisibleAtOnce) {
+    Log log;
+    Prefs prefs(log);
+    prefs.setInt("K", 3);
+    EXPECT_EQ(prefs.getInt("K", 0), 3);
+    prefs.setFloat("K", 2.5f);
+    // Reads of another type give the default.
+    EXPECT_EQ(prefs.typeOf("K"), PrefType::Float);
+    EXPECT_EQ(prefs.getInt("K", -1), -1);
+    EXPECT_EQ(prefs.getFloat("K", -1.0f), 2.5f);
+    EXPECT_EQ(prefs.getString("K", "d"), "d");
+    prefs.setString("K", "text");
+    EXPECT_EQ(prefs.getInt("K", -1), -1);
+    EXPECT_EQ(prefs.getString("K"), "text");
+    prefs.setInt("A", 1);
+    EXPECT_EQ(prefs.keys(), (std::vector<std::string>{"A", "K"}));
+    prefs.deleteAll();
+    EXPECT_FALSE(prefs.hasKey("K"));
+}
+
+TEST(PrefsTest, InMemoryFlushCounterAndKillBeforeSave) {
+    Log log;
+    Prefs prefs(log);
+    prefs.setInt("ADS_KEY", 1);
+    prefs.save();
+    EXPECT_EQ(prefs.flushCount(), 1);
+    prefs.setInt("RATE_KEY", 1);
+    prefs.setKillBeforeSave(true);
+    prefs.relaunch();
+    EXPECT_TRUE(prefs.hasKey("ADS_KEY"));
+    EXPECT_FALSE(prefs.hasKey("RATE_KEY"));  // never flushed: lost with the process
+    prefs.setKillBeforeSave(false);
+    prefs.setInt("RATE_KEY", 2);
+    prefs.relaunch();  // a normal close saves
+    EXPECT_EQ(prefs.getInt("RATE_KEY"), 2);
+    EXPECT_EQ(prefs.flushCount(), 2);
+}
+
+TEST(PrefsTest, ValuesSurviveARelaunchFromTheSameDirectory) {
+    TempDir dir;
+    Log log;
+    {
+        Prefs prefs(log, dir.path());
+        prefs.setInt("Cash", 1500);
+        prefs.setFloat("Volume", 0.1f);
+        prefs.setFloat("Weird", std::numeric_limits<float>::infinity());
+        prefs.setString("CarSaveData", R"({"items":[]})");
+        prefs.setString("Unicode", "Zoë \"quoted\"\n");
+        prefs.save();
+    }
+    Prefs again(log, dir.path());
+    EXPECT_EQ(again.getInt("Cash"), 1500);
+    EXPECT_EQ(again.getFloat("Volume"), 0.1f);
+    EXPECT_EQ(again.getFloat("Weird"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(again.getString("CarSaveData"), R"({"items":[]})");
+    EXPECT_EQ(again.getString("Unicode"), "Zoë \"quoted\"\n");
+    EXPECT_EQ(again.keys().size(), 5u);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+}
+
+TEST(PrefsTest, ClosingSavesUnlessKilled) {
+    TempDir dir;
+    Log log;
+    {
+        Prefs prefs(log, dir.path());
+        prefs.setInt("Saved", 1);
+    }
+    {
+        Prefs prefs(log, dir.path());
+        EXPECT_EQ(prefs.getInt("Saved"), 1);
+        prefs.setInt("Lost", 1);
+        prefs.setKillBeforeSave(true);
+    }
+    Prefs prefs(log, dir.path());
+    EXPECT_TRUE(prefs.hasKey("Saved"));
+    EXPECT_FALSE(prefs.hasKey("Lost"));
+}
+
+TEST(PrefsTest, SaveKeepsThePreviousGoodFileAsBackup) {
+    TempDir dir;
+    Log log;
+    Prefs prefs(log, dir.path());
+    prefs.setInt("Gen", 1);
+    prefs.save();
+    prefs.setInt("Gen", 2);
+    prefs.save();
+    const auto backup = Prefs::deserialize(readWholeFile(prefs.backupPath()));
+    EXPECT_EQ(std::get<std::int32_t>(backup.at("Gen")), 1);
+    const auto current = Prefs::deserialize(readWholeFile(prefs.filePath()));
+    EXPECT_EQ(std::get<std::int32_t>(current.at("Gen")), 2);
+    EXPECT_FALSE(fs::exists(prefs.filePath().string() + ".tmp"));
+}
+
+// A damaged main file: an error is logged, the store starts from the backup (or empty) and
+// the next save must not turn the damaged text into the backup.
+TEST(PrefsTest, DamagedFilesFallBackToTheLastGoodCopy) {
+    const struct {
+        const char* name;
+        std::string damaged;
+    } cases[] = {
+        {"truncated", R"({"version":1,"entries":[{"key":"Gen","type":"int","val)"},
+        {"garbage", "\x01\x02 not json"},
+        {"empty", ""},
+        {"wrong shape", R"([1,2,3])"},
+        {"bad entry", R"({"version":1,"entries":[{"key":"Gen","type":"int","value":"x"}]})"},
+        {"unknown type", R"({"version":1,"entries":[{"key":"Gen","type":"blob","value":1}]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        Log log;
+        {
+            Prefs prefs(log, dir.path());
+            prefs.setInt("Gen", 1);
+            prefs.save();
+            prefs.setInt("Gen", 2);
+            prefs.save();  // backup now holds Gen=1
+        }
+        writeRaw(dir.path() / "prefs.json", c.damaged);
+        {
+            Prefs prefs(log, dir.path());
+            EXPECT_EQ(log.count(LogLevel::Error), 1u);
+            EXPECT_EQ(prefs.getInt("Gen", -1), 1);
+            EXPECT_TRUE(fs::exists(dir.path() / "prefs.json.corrupt"));
+            prefs.setInt("Gen", 3);
+            prefs.save();
+            // The backup is still the last good copy, not the damaged text.
+            const auto backup = Prefs::deserialize(readWholeFile(prefs.backupPath()));
+            EXPECT_EQ(std::get<std::int32_t>(backup.at("Gen")), 1);
+        }
+        Prefs reopened(log, dir.path());
+        EXPECT_EQ(reopened.getInt("Gen", -1), 3);
+    }
+}
+
+TEST(PrefsTest, DamagedFileWithoutBackupStartsEmpty) {
+    TempDir dir;
+    Log log;
+    writeRaw(dir.path() / "prefs.json", "{{{{");
+    Prefs prefs(log, dir.path());
+    EXPECT_TRUE(prefs.keys().empty());
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    // A missing file is no error at all.
+    TempDir fresh;
+    Log quiet;
+    Prefs empty(quiet, fresh.path());
+    EXPECT_TRUE(empty.keys().empty());
+    EXPECT_TRUE(quiet.records().empty());
+}
+
+TEST(PrefsTest, MissingMainFileRecoversFromBackup) {
+    TempDir dir;
+    Log log;
+    {
+        Prefs prefs(log, dir.path());
+        prefs.setInt("Gen", 1);
+        prefs.save();
+        prefs.setInt("Gen", 2);
+        prefs.save();
+    }
+    fs::remove(dir.path() / "prefs.json");
+    Prefs prefs(log, dir.path());
+    EXPECT_EQ(prefs.getInt("Gen"), 1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST(PrefsTest, ASaveThatCannotWriteIsLoggedAndKeepsTheData) {
+    TempDir dir;
+    Log log;
+    Prefs prefs(log, dir.path() / "sub");
+    prefs.setInt("Gen", 1);
+    prefs.save();
+    // Put a directory where the temporary file goes, so the write fails.
+    fs::create_directories(dir.path() / "sub" / "prefs.json.tmp");
+    prefs.setInt("Gen", 2);
+    prefs.save();
+    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_EQ(prefs.getInt("Gen"), 2);
+    EXPECT_TRUE(prefs.hasUnsavedChanges());
+    EXPECT_EQ(prefs.flushCount(), 1);
+    fs::remove(dir.path() / "sub" / "prefs.json.tmp");
+    const auto onDisk = Prefs::deserialize(readWholeFile(prefs.filePath()));
+    EXPECT_EQ(std::get<std::int32_t>(onDisk.at("Gen")), 1);
+}
+
+TEST(PrefsTest, UseFromAnotherThreadIsLogged) {
+#ifdef NDEBUG
+    Log log;
+    Prefs prefs(log);
+    std::thread([&] { prefs.setInt("X", 1); }).join();
+    EXPECT_TRUE(log.containsSubstring(LogLevel::Error, "main thread"));
+#else
+    GTEST_SKIP() << "debug builds assert instead";
+#endif
+}
+
+TEST(PrefsTest, ValueTextForListing) {
+    EXPECT_EQ(Prefs::valueText(PrefValue{std::int32_t{-5}}), "-5");
+    EXPECT_EQ(Prefs::valueText(PrefValue{0.1f}), "0.1");
+    EXPECT_EQ(Prefs::valueText(PrefValue{std::string("abc")}), "abc");
+    EXPECT_EQ(prefTypeName(PrefType::Float), "float");
+}
+
+}  // namespace
+}  // namespace engine
