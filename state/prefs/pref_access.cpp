@@ -1,0 +1,52 @@
+#include "state/prefs/pref_access.h"
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+bool ForcesImmediateSave(std::string_view storedKey) {
+    return EndsWith(storedKey, PrefKeys::kVideosWatchedSuffix) ||
+           storedKey == PrefKeys::CarSaveData.text || storedKey == PrefKeys::ADS_KEY.text ||
+           storedKey == PrefKeys::RATE_KEY.text || storedKey == PrefKeys::GoogleAppTracking.text;
+}
+
+void SaveIfImmediate(engine::Prefs& prefs, std::string_view storedKey) {
+    if (ForcesImmediateSave(storedKey)) {
+        prefs.save();
+    }
+}
+
+int GetPref(const engine::Prefs& prefs, const IntPref& pref, std::string_view prefix) {
+    return prefs.getInt(PrefKeyText(pref, prefix), pref.absent);
+}
+
+float GetPref(const engine::Prefs& prefs, const FloatPref& pref, std::string_view prefix) {
+    return prefs.getFloat(PrefKeyText(pref, prefix), pref.absent);
+}
+
+std::string GetPref(const engine::Prefs& prefs, const StringPref& pref, std::string_view prefix) {
+    return prefs.getString(PrefKeyText(pref, prefix), pref.absent);
+}
+
+void SetPref(engine::Prefs& prefs, const IntPref& pref, int value, std::string_view prefix) {
+    const std::string key = PrefKeyText(pref, prefix);
+    prefs.setInt(key, value);
+    SaveIfImmediate(prefs, key);
+}
+
+void SetPref(engine::Prefs& prefs, const FloatPref& pref, float value, std::string_view prefix) {
+    const std::string key = PrefKeyText(pref, prefix);
+    prefs.setFloat(key, value);
+    SaveIfImmediate(prefs, key);
+}
+
+void SetPref(engine::Prefs& prefs, const StringPref& pref, std::string_view value,
+             std::string_view prefix) {
+    const std::string key = PrefKeyText(pref, prefix);
+    prefs.setString(key, value);
+    SaveIfImmediate(prefs, key);
+}

@@ -1,0 +1,125 @@
+#include "state/prefs/saved_color.h"
+
+#include <bit>
+#include <cstring>
+
+#include "engine/base/format.h"
+#include "engine/base/log.h"
+#include "engine/base/prefs.h"
+#include "engine/core/engine.h"
+#include "state/prefs/base64.h"
+
+namespace {
+
+constexpr std::uint8_t kFloatArrayType = 0;
+
+void AppendLittleEndian(std::vector<std::uint8_t>& bytes, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes.push_back(static_cast<std::uint8_t>((bits >> shift) & 0xFF));
+    }
+}
+
+float ReadLittleEndian(const std::uint8_t* bytes) {
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) {
+        bits = (bits << 8) | bytes[i];
+    }
+    return std::bit_cast<float>(bits);
+}
+
+}  // namespace
+
+std::string SavedColor::EncodeFloats(const std::vector<float>& values) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(1 + 4 * values.size());
+    bytes.push_back(kFloatArrayType);
+    for (float value : values) {
+        AppendLittleEndian(bytes, value);
+    }
+    return Base64Encode(bytes);
+}
+
+std::string SavedColor::Encode(const engine::Color& color) {
+    return EncodeFloats({color.r, color.g, color.b, color.a});
+}
+
+SavedColor::Decoded SavedColor::DecodeFloats(std::string_view text) {
+    Decoded result;
+    const auto bytes = Base64Decode(text);
+    // Text that is not Base64 at all counts as a corrupt entry rather than an abort.
+    if (!bytes || bytes->empty() || (bytes->size() - 1) % 4 != 0) {
+        result.error = DecodeError::Corrupt;
+        return result;
+    }
+    if ((*bytes)[0] != kFloatArrayType) {
+        result.error = DecodeError::NotFloatArray;
+        return result;
+    }
+    const std::size_t count = (bytes->size() - 1) / 4;
+    result.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        result.values.push_back(ReadLittleEndian(bytes->data() + 1 + 4 * i));
+    }
+    return result;
+}
+
+std::vector<float> SavedColor::ReadFloatArray(engine::Prefs& prefs, engine::Log& log,
+                                              std::string_view key) {
+    const std::string keyText(key);
+    if (!prefs.hasKey(keyText)) {
+        return {};
+    }
+    Decoded decoded = DecodeFloats(prefs.getString(keyText, ""));
+    switch (decoded.error) {
+        case DecodeError::Corrupt:
+            log.error("Corrupt preference file for " + keyText);
+            break;
+        case DecodeError::NotFloatArray:
+            log.error(keyText + " is not a " + "Float" + " array");
+            break;
+        case DecodeError::None:
+            break;
+    }
+    return std::move(decoded.values);
+}
+
+void SavedColor::Write(engine::Prefs& prefs, std::string_view key, const engine::Color& color) {
+    prefs.setString(std::string(key), Encode(color));
+}
+
+engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::string_view key) {
+    const std::vector<float> values = ReadFloatArray(prefs, log, key);
+    if (values.size() < 4) {
+        return engine::Color(0, 0, 0, 0);
+    }
+    return engine::Color(values[0], values[1], values[2], values[3]);
+}
+
+engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::string_view key,
+                               const engine::Color& fallback) {
+    if (!prefs.hasKey(std::string(key))) {
+        return fallback;
+    }
+    return Read(prefs, log, key);
+}
+
+void SavedColor::Write(std::string_view key, const engine::Color& color) {
+    Write(engine::Engine::current().prefs(), key, color);
+}
+
+engine::Color SavedColor::Read(std::string_view key) {
+    engine::Engine& engine = engine::Engine::current();
+    return Read(engine.prefs(), engine.log(), key);
+}
+
+engine::Color SavedColor::Read(std::string_view key, const engine::Color& fallback) {
+    engine::Engine& engine = engine::Engine::current();
+    return Read(engine.prefs(), engine.log(), key, fallback);
+}
+
+std::string SavedColor::TextForm(const engine::Color& color) {
+    return "RGBA(" + engine::formatNumber(color.r, "F3") + ", " +
+           engine::formatNumber(color.g, "F3") + ", " + engine::formatNumber(color.b, "F3") + ", " +
+           engine::formatNumber(color.a, "F3") + ")";
+}

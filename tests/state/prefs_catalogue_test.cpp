@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/log.h"
+#include "engine/base/prefs.h"
+#include "state/prefs/pref_access.h"
+#include "state/prefs/pref_keys.h"
+#include "state/prefs/saved_color.h"
+
+namespace {
+
+struct PrefsFixture : ::testing::Test {
+    engine::Log log;
+    engine::Prefs prefs{log};
+};
+
+using SavedColorStore = PrefsFixture;
+
+TEST_F(SavedColorStore, WritesTheVinylColourAndReadsItBack) {
+    const std::string key = PrefKeyText(PrefKeys::CurrentVinylColor, "010");
+    EXPECT_EQ(key, "010CurrentVinylColor");
+    SavedColor::Write(prefs, key, {1, 1, 1, 1});
+    EXPECT_EQ(prefs.getString(key), "AAAAgD8AAIA/AACAPwAAgD8=");
+    EXPECT_EQ(SavedColor::Read(prefs, log, key), engine::Color(1, 1, 1, 1));
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(SavedColorStore, AbsentKeyReadsZeroOrTheDefaultAndLogsNothing) {
+    EXPECT_EQ(SavedColor::Read(prefs, log, "010CurrentBodyColor"), engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(SavedColor::Read(prefs, log, "010CurrentBodyColor", {0.2f, 0.3f, 0.4f, 1}),
+              engine::Color(0.2f, 0.3f, 0.4f, 1));
+    EXPECT_FALSE(prefs.hasKey("010CurrentBodyColor"));
+    EXPECT_TRUE(log.records().empty());
+}
+
+// Every damaged form reads as (0,0,0,0) (the default is only for absent keys), logs the row's
+// error, and leaves the stored text exactly as it was.
+TEST_F(SavedColorStore, DamagedTextReadsZeroLogsItsErrorAndStaysStored) {
+    struct Case {
+        std::string text;
+        const char* error;  // nullptr: nothing logged
+        engine::Color color;
+    };
+    const std::string key = "010CurrentRimColor";
+    const Case cases[] = {
+        {"AAAAAAAAAAAAAAAAAAAAAA==",
+         "Corrupt preference file for 010CurrentRimColor",
+         {0, 0, 0, 0}},
+        {"AQAAgD8AAIA/AACAPwAAgD8=", "010CurrentRimColor is not a Float array", {0, 0, 0, 0}},
+        {"%%% not base64 %%%", "Corrupt preference file for 010CurrentRimColor", {0, 0, 0, 0}},
+        {"", "Corrupt preference file for 010CurrentRimColor", {0, 0, 0, 0}},
+        {SavedColor::EncodeFloats({1, 0.5f, 0.25f}), nullptr, {0, 0, 0, 0}},
+        {SavedColor::EncodeFloats({0.1f, 0.2f, 0.3f, 0.4f, 0.5f}),
+         nullptr,
+         {0.1f, 0.2f, 0.3f, 0.4f}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        prefs.setString(key, c.text);
+        EXPECT_EQ(SavedColor::Read(prefs, log, key), c.color) << c.text;
+        EXPECT_EQ(SavedColor::Read(prefs, log, key, {1, 1, 1, 1}), c.color) << c.text;
+        if (c.error != nullptr) {
+            EXPECT_EQ(log.count(engine::LogLevel::Error), 2u) << c.text;
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.error)) << c.text;
+        } else {
+            EXPECT_TRUE(log.records().empty()) << c.text;
+        }
+        EXPECT_EQ(prefs.getString(key), c.text);
+    }
+}
+
+using PrefCatalogue = PrefsFixture;
+
+TEST_F(PrefCatalogue, FreshInstallReadsOneOnlyForTheKeysThatSaySo) {
+    for (const IntPref* pref : PrefKeys::kIntKeys) {
+        const bool one = pref->text == "NosCount" || pref->text == "ADS_KEY" ||
+                         pref->text == "RATE_KEY" || pref->text == "CP_Menu";
+        EXPECT_EQ(GetPref(prefs, *pref), one ? 1 : 0) << pref->text;
+    }
+    for (const FloatPref* pref : PrefKeys::kFloatKeys) {
+        const bool one = pref->text == "MusicVolume" || pref->text == "SoundVolume" ||
+                         pref->text == "Sensitivity";
+        EXPECT_EQ(GetPref(prefs, *pref), one ? 1.0f : 0.0f) << pref->text;
+    }
+    for (const StringPref* pref : PrefKeys::kStringKeys) {
+        EXPECT_EQ(GetPref(prefs, *pref), "") << pref->text;
+    }
+    EXPECT_TRUE(prefs.keys().empty()) << "reads must never write their default";
+}
+
+TEST_F(PrefCatalogue, ComposesPlayerCarAndJoinedKeys) {
+    struct Case {
+        std::string key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {PrefKeyText(PrefKeys::Cash, ""), "Cash"},
+        {PrefKeyText(PrefKeys::Cash), "Cash"},
+        {PrefKeyText(PrefKeys::CurrentBodyColor, "010"), "010CurrentBodyColor"},
+        {PrefKeyText(PrefKeys::VideosWatched, "020"), "020VideosWatched"},
+        {PrefKeyText(PrefKeys::GameStatus, "ignored"), "GameStatus"},
+        {PrefKeys::CarBestScore("010"), "Car010BestScore"},
+        {PrefKeys::CarTotalDrift("010"), "Car010TotalDrift"},
+        {PrefKeys::MapUnlocked("020"), "Map020"},
+        {PrefKeys::MapBestScore("020"), "Map020BestScore"},
+        {PrefKeys::MapTotalDrift("020"), "Map020TotalDrift"},
+        {PrefKeys::ItemCollected("", "Cash", "7"), "Cash7"},
+        {PrefKeys::DiamondCollected("", "3"), "DiamondCollected3"},
+        {PrefKeys::RimSlotUnlocked(2), "2CurrentRimIDUnlocked"},
+        {PrefKeys::PaintSlotUnlocked(0), "0CurrentPaintIDUnlocked"},
+        {PrefKeys::ColorVideosWatched(SavedColor::TextForm({1, 0.5f, 0, 1})),
+         "RGBA(1.000, 0.500, 0.000, 1.000)VideosWatched"},
+        {PrefKeys::PartVideosWatched(4), "4VideosWatched"},
+        {PrefKeys::CashPackVideosWatched(5000), "5000VideosWatched"},
+        {PrefKeys::EventLevel("", "TimeTrial", 2), "TimeTrialLevel2"},
+        {PrefKeys::SpeedCameraLowerSpeed("", 0, 3), "0SpeedCamera3LowerSpeed"},
+        {PrefKeys::Troas("Banner"), "tROASBanner"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.key, c.expected);
+    }
+}
+
+TEST_F(PrefCatalogue, OnlyTheImmediateKeysSaveAtOnce) {
+    struct Case {
+        std::string key;
+        bool immediate;
+    };
+    const Case cases[] = {
+        {"010VideosWatched", true},  {"RGBA(1.000, 0.500, 0.000, 1.000)VideosWatched", true},
+        {"5000VideosWatched", true}, {"CarSaveData", true},
+        {"ADS_KEY", true},           {"RATE_KEY", true},
+        {"GoogleAppTracking", true}, {"Cash", false},
+        {"GameStatus", false},       {"010CurrentBodyColor", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ForcesImmediateSave(c.key), c.immediate) << c.key;
+    }
+    const int before = prefs.flushCount();
+    SetPref(prefs, PrefKeys::Cash, 50);
+    SetPref(prefs, PrefKeys::DistanceUnit, "KM");
+    EXPECT_EQ(prefs.flushCount(), before);
+    SetPref(prefs, PrefKeys::ADS_KEY, 0);
+    SetPref(prefs, PrefKeys::VideosWatched, 2, "010");
+    EXPECT_EQ(prefs.flushCount(), before + 2);
+    EXPECT_EQ(prefs.getInt("010VideosWatched"), 2);
+}
+
+}  // namespace
