@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/math/bounds.h"
+#include "engine/base/math/vector3.h"
+
+namespace engine {
+
+// Vertex data a component can read and write (the car damage dents it). Normal and bounds
+// recalculations are counted so tests can see them.
+class Mesh {
+  public:
+    Mesh() = default;
+    Mesh(std::string name, std::vector<Vector3> vertices, std::vector<int> triangles = {});
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // A copy: changing it changes nothing until set back.
+    std::vector<Vector3> vertices() const { return vertices_; }
+    void setVertices(std::vector<Vector3> vertices);
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    const std::vector<int>& triangles() const { return triangles_; }
+    void setTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+    const std::vector<Vector3>& normals() const { return normals_; }
+
+    // Area-weighted vertex normals from the triangles (up for a vertex no triangle uses).
+    void recalculateNormals();
+    void recalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+    int normalRecalculations() const { return normalRecalculations_; }
+    int boundsRecalculations() const { return boundsRecalculations_; }
+
+  private:
+    std::string name_;
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<int> triangles_;
+    Bounds bounds_;
+    int normalRecalculations_ = 0;
+    int boundsRecalculations_ = 0;
+};
+
+// Simple solids made from content parameters, so templates need no model files. Each is
+// centred on the origin (the plane lies in y = 0 facing up).
+Mesh makeBoxMesh(const Vector3& size);
+Mesh makePlaneMesh(float width, float depth);
+Mesh makeCylinderMesh(float radius, float height, int segments = 16);
+Mesh makeSphereMesh(float radius, int segments = 16);
+
+}  // namespace engine

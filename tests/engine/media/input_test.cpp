@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "engine/media/input/input.h"
+#include "engine/media/input/input_injector.h"
+
+namespace engine {
+namespace {
+
+TEST(Input, KeyDownIsTrueInItsFrameOnlyAndHeldUntilUp) {
+    Input input;
+    InputInjector inject(input);
+    inject.keyDown("P");
+    int downs = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        input.beginFrame();
+        downs += input.getKeyDown("p") ? 1 : 0;
+        EXPECT_TRUE(input.getKey("p"));
+    }
+    EXPECT_EQ(downs, 1);
+    inject.keyUp("p");
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyUp("p"));
+    EXPECT_FALSE(input.getKey("p"));
+    input.beginFrame();
+    EXPECT_FALSE(input.getKeyUp("p"));
+}
+
+TEST(Input, TapWithinOneFrameStillShowsBothEdges) {
+    Input input;
+    InputInjector inject(input);
+    inject.keyDown("space");
+    inject.keyUp("space");
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyDown("space"));
+    input.beginFrame();
+    EXPECT_TRUE(input.getKeyUp("space"));
+}
+
+TEST(Input, AxesFromKeysAndOverrides) {
+    Input input;
+    InputInjector inject(input);
+    inject.keyDown("d");
+    inject.keyDown("s");
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(input.getAxis("Vertical"), -1.0f);
+    inject.setAxis("Horizontal", -0.25f);
+    input.beginFrame();
+    EXPECT_EQ(input.getAxis("Horizontal"), -0.25f);
+    EXPECT_EQ(input.getAxis("Unknown"), 0.0f);
+}
+
+TEST(Input, TouchPhasesAcrossFrames) {
+    Input input;
+    InputInjector inject(input);
+    inject.touchDown(0, {100, 200});
+    inject.touchMove(0, {130, 190});
+    inject.touchUp(0);
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.getMouseButtonDown());
+    input.beginFrame();
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.getTouch(0).deltaPosition, Vector2(30, -10));
+    EXPECT_FLOAT_EQ(input.getAxis("Mouse X"), 3.0f);
+    input.beginFrame();
+    EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.getMouseButtonUp());
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST(Input, StillFingerIsStationaryAndAccelerationIsSet) {
+    Input input;
+    InputInjector inject(input);
+    inject.touchDown(3, {5, 5});
+    inject.setAcceleration({0.4f, 0.0f, -0.9f});
+    input.beginFrame();
+    input.beginFrame();
+    ASSERT_NE(input.findTouch(3), nullptr);
+    EXPECT_EQ(input.findTouch(3)->phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.acceleration().x, 0.4f);
+}
+
+}  // namespace
+}  // namespace engine
