@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cmath>
 #include <system_error>
 
 #include "engine/base/files.h"
@@ -241,28 +242,125 @@ std::string Prefs::valueText(const PrefValue& value) {
         value);
 }
 
-std::string Prefs::serialize() const {
-    Json entries = Json::array();
-    for (const auto& [key, value] : values_) {
-        Json entry = Json::object();
-        entry["key"] = key;
-        entry["type"] = prefTypeName(static_cast<PrefType>(value.index()));
-        std::visit(
-            [&entry](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, float>) {
-                    entry["value"] = floatJson(v);
-                } else {
-                    entry["value"] = v;
-                }
-            },
-            value);
-        entries.push_back(std::move(entry));
+namespace {
+
+// Whether text is well-formed UTF-8 (the JSON reader rejects anything else).
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        std::uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (cc & 0x3F);
+        }
+        const std::uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (code < minimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += extra + 1;
     }
-    Json root = Json::object();
-    root["version"] = kFormatVersion;
-    root["entries"] = std::move(entries);
-    return dumpCompact(root) + "\n";
+    return true;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    if (!isValidUtf8(text)) {
+        // Rare: let the JSON library replace the broken bytes so the file stays readable.
+        out += dumpCompact(Json(std::string(text)));
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    out += "\\u00";
+                    out.push_back(kHex[c >> 4]);
+                    out.push_back(kHex[c & 0x0F]);
+                } else {
+                    out.push_back(ch);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+// Written by hand rather than through a JSON tree: a full flush of thousands of keys has to
+// stay within a couple of milliseconds.
+std::string Prefs::serialize() const {
+    std::string out;
+    out.reserve(64 + values_.size() * 48);
+    out += "{\"version\":";
+    out += std::to_string(kFormatVersion);
+    out += ",\"entries\":[";
+    bool first = true;
+    for (const auto& [key, value] : values_) {
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        out += "{\"key\":";
+        appendJsonString(out, key);
+        out += ",\"type\":\"";
+        out += prefTypeName(static_cast<PrefType>(value.index()));
+        out += "\",\"value\":";
+        if (const auto* i = std::get_if<std::int32_t>(&value)) {
+            out += std::to_string(*i);
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            // Shortest float text; non-finite values as the strings the reader accepts.
+            if (std::isfinite(*f)) {
+                out += formatFloat(*f);
+            } else {
+                appendJsonString(out, formatFloat(*f));
+            }
+        } else {
+            appendJsonString(out, std::get<std::string>(value));
+        }
+        out.push_back('}');
+    }
+    out += "]}\n";
+    return out;
 }
 
 std::map<std::string, PrefValue, std::less<>> Prefs::deserialize(std::string_view text) {

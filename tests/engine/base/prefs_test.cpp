@@ -224,6 +224,24 @@ TEST(PrefsTest, UseFromAnotherThreadIsLogged) {
 #endif
 }
 
+TEST(PrefsTest, AwkwardStringsKeepTheFileReadable) {
+    Log log;
+    Prefs prefs(log);
+    const std::string texts[] = {"tab\tand\x01control", "back\\slash", "\xC3\xA9t\xC3\xA9",
+                                 std::string("nul\0inside", 10)};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        prefs.setString("s" + std::to_string(i), texts[i]);
+    }
+    prefs.setString("broken", "bad \xFF\xFE utf8");
+    const auto back = Prefs::deserialize(prefs.serialize());
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(std::get<std::string>(back.at("s" + std::to_string(i))), texts[i]);
+    }
+    // Broken UTF-8 cannot survive as it is, but the rest of the store must.
+    EXPECT_EQ(std::get<std::string>(back.at("broken")).rfind("bad ", 0), 0u);
+    EXPECT_EQ(back.size(), std::size(texts) + 1);
+}
+
 TEST(PrefsTest, ValueTextForListing) {
     EXPECT_EQ(Prefs::valueText(PrefValue{std::int32_t{-5}}), "-5");
     EXPECT_EQ(Prefs::valueText(PrefValue{0.1f}), "0.1");
