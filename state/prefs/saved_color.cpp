@@ -6,7 +6,6 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/base/prefs.h"
-#include "engine/core/engine.h"
 #include "state/prefs/base64.h"
 
 namespace {
@@ -102,20 +101,6 @@ engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::stri
         return fallback;
     }
     return Read(prefs, log, key);
-}
-
-void SavedColor::Write(std::string_view key, const engine::Color& color) {
-    Write(engine::Engine::current().prefs(), key, color);
-}
-
-engine::Color SavedColor::Read(std::string_view key) {
-    engine::Engine& engine = engine::Engine::current();
-    return Read(engine.prefs(), engine.log(), key);
-}
-
-engine::Color SavedColor::Read(std::string_view key, const engine::Color& fallback) {
-    engine::Engine& engine = engine::Engine::current();
-    return Read(engine.prefs(), engine.log(), key, fallback);
 }
 
 std::string SavedColor::TextForm(const engine::Color& color) {

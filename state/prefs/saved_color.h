@@ -44,11 +44,6 @@ class SavedColor {
     static engine::Color Read(engine::Prefs& prefs, engine::Log& log, std::string_view key,
                               const engine::Color& fallback);
 
-    // The same through the running engine's preferences and log.
-    static void Write(std::string_view key, const engine::Color& color);
-    static engine::Color Read(std::string_view key);
-    static engine::Color Read(std::string_view key, const engine::Color& fallback);
-
     // "RGBA(r, g, b, a)" with three decimals each and a point as decimal separator, whatever the
     // process locale: (1, 0.5, 0, 1) gives "RGBA(1.000, 0.500, 0.000, 1.000)". Used inside keys.
     static std::string TextForm(const engine::Color& color);
