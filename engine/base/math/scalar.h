@@ -95,6 +95,15 @@ inline std::int32_t roundHalfToEvenToInt(float product) {
     return toIntDefined(std::nearbyint(static_cast<double>(product)));
 }
 
+// The per-call factors of critical damping: omega = 2 / smoothTime and the closed-form decay
+// 1 / (1 + x + 0.48 x^2 + 0.235 x^3) with x = omega * deltaTime. smoothTime is at least 1e-4.
+struct SmoothDampFactors {
+    float smoothTime;
+    float omega;
+    float decay;
+};
+SmoothDampFactors smoothDampFactors(float smoothTime, float deltaTime);
+
 // Critically damped smoothing towards target. velocity carries between calls; the change per
 // call is limited to maxSpeed * smoothTime.
 float smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,

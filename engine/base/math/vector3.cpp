@@ -5,15 +5,12 @@ namespace engine {
 Vector3 Vector3::smoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
                             float smoothTime, float maxSpeed, float deltaTime) {
     // The speed limit applies to the whole vector, not per axis.
-    smoothTime = std::max(0.0001f, smoothTime);
     if (deltaTime <= 0.0f) {
         return current;
     }
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [time, omega, decay] = math::smoothDampFactors(smoothTime, deltaTime);
     const Vector3 originalTarget = target;
-    const Vector3 change = clampMagnitude(current - target, maxSpeed * smoothTime);
+    const Vector3 change = clampMagnitude(current - target, maxSpeed * time);
     const Vector3 clampedTarget = current - change;
     const Vector3 temp = (velocity + change * omega) * deltaTime;
     velocity = (velocity - temp * omega) * decay;

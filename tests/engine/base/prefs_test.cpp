@@ -17,6 +17,18 @@ void writeRaw(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Two saves in a row: the file holds Gen=2 and its backup Gen=1.
+void saveTwoGenerations(Prefs& prefs) {
+    prefs.setInt("Gen", 1);
+    prefs.save();
+    prefs.setInt("Gen", 2);
+    prefs.save();
+}
+
+std::int32_t savedGen(const fs::path& file) {
+    return std::get<std::int32_t>(Prefs::deserialize(readWholeFile(file)).at("Gen"));
+}
+
 TEST(PrefsTest, ReadsReturnTheCallersDefaultAndNeverStoreIt) {
     Log log;
     Prefs prefs(log);
@@ -110,14 +122,9 @@ TEST(PrefsTest, SaveKeepsThePreviousGoodFileAsBackup) {
     TempDir dir;
     Log log;
     Prefs prefs(log, dir.path());
-    prefs.setInt("Gen", 1);
-    prefs.save();
-    prefs.setInt("Gen", 2);
-    prefs.save();
-    const auto backup = Prefs::deserialize(readWholeFile(prefs.backupPath()));
-    EXPECT_EQ(std::get<std::int32_t>(backup.at("Gen")), 1);
-    const auto current = Prefs::deserialize(readWholeFile(prefs.filePath()));
-    EXPECT_EQ(std::get<std::int32_t>(current.at("Gen")), 2);
+    saveTwoGenerations(prefs);
+    EXPECT_EQ(savedGen(prefs.backupPath()), 1);
+    EXPECT_EQ(savedGen(prefs.filePath()), 2);
     EXPECT_FALSE(fs::exists(prefs.filePath().string() + ".tmp"));
 }
 
@@ -141,10 +148,7 @@ TEST(PrefsTest, DamagedFilesFallBackToTheLastGoodCopy) {
         Log log;
         {
             Prefs prefs(log, dir.path());
-            prefs.setInt("Gen", 1);
-            prefs.save();
-            prefs.setInt("Gen", 2);
-            prefs.save();  // backup now holds Gen=1
+            saveTwoGenerations(prefs);
         }
         writeRaw(dir.path() / "prefs.json", c.damaged);
         {
@@ -155,8 +159,7 @@ TEST(PrefsTest, DamagedFilesFallBackToTheLastGoodCopy) {
             prefs.setInt("Gen", 3);
             prefs.save();
             // The backup is still the last good copy, not the damaged text.
-            const auto backup = Prefs::deserialize(readWholeFile(prefs.backupPath()));
-            EXPECT_EQ(std::get<std::int32_t>(backup.at("Gen")), 1);
+            EXPECT_EQ(savedGen(prefs.backupPath()), 1);
         }
         Prefs reopened(log, dir.path());
         EXPECT_EQ(reopened.getInt("Gen", -1), 3);
@@ -183,10 +186,7 @@ TEST(PrefsTest, MissingMainFileRecoversFromBackup) {
     Log log;
     {
         Prefs prefs(log, dir.path());
-        prefs.setInt("Gen", 1);
-        prefs.save();
-        prefs.setInt("Gen", 2);
-        prefs.save();
+        saveTwoGenerations(prefs);
     }
     fs::remove(dir.path() / "prefs.json");
     Prefs prefs(log, dir.path());
@@ -209,8 +209,7 @@ TEST(PrefsTest, ASaveThatCannotWriteIsLoggedAndKeepsTheData) {
     EXPECT_TRUE(prefs.hasUnsavedChanges());
     EXPECT_EQ(prefs.flushCount(), 1);
     fs::remove(dir.path() / "sub" / "prefs.json.tmp");
-    const auto onDisk = Prefs::deserialize(readWholeFile(prefs.filePath()));
-    EXPECT_EQ(std::get<std::int32_t>(onDisk.at("Gen")), 1);
+    EXPECT_EQ(savedGen(prefs.filePath()), 1);
 }
 
 TEST(PrefsTest, UseFromAnotherThreadIsLogged) {
