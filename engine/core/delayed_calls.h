@@ -72,7 +72,6 @@ class DelayedCalls {
     std::unique_ptr<Context> context_;
     std::vector<Call> calls_;  // ordered by sequence
     std::uint64_t nextSequence_ = 1;
-    std::vector<std::uint64_t> dueScratch_;
 };
 
 }  // namespace engine
