@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/core/registry.h"
+#include "engine/core/method_arg.h"
 
 namespace engine {
 
