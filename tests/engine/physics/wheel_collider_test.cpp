@@ -1,0 +1,244 @@
+#include "engine/physics/wheel_collider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/math/scalar.h"
+#include "test_car.h"
+
+namespace engine::physics {
+namespace {
+
+using testing::kStep;
+using testing::makeCar;
+using testing::makeGround;
+using testing::run;
+
+float forwardSpeed(const Body& body) {
+    return Vector3::dot(body.velocity(), body.rotation() * Vector3::forward());
+}
+
+TEST(WheelColliderTest, CarComesToRestAtTheSpringTarget) {
+    for (float target : {0.3f, 0.5f, 0.7f}) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world);
+        car.forEachWheel([&](WheelCollider& w) {
+            JointSpring s = w.suspensionSpring();
+            s.targetPosition = target;
+            w.setSuspensionSpring(s);
+        });
+        run(world, 4.0f);
+        car.forEachWheel([&](WheelCollider& w) {
+            EXPECT_TRUE(w.isGrounded());
+            // travel 1 = fully extended; the target is measured as compression.
+            EXPECT_NEAR(w.travel(), 1.0f - target, 0.03f) << "target " << target;
+            WheelHit hit;
+            ASSERT_TRUE(w.GetGroundHit(hit));
+            EXPECT_NEAR(hit.forwardSlip, 0.0f, 0.01f);
+            EXPECT_NEAR(hit.sidewaysSlip, 0.0f, 0.01f);
+        });
+        EXPECT_LT(car.body->velocity().magnitude(), 0.01f);
+    }
+}
+
+TEST(WheelColliderTest, SuspensionDistanceTakesEffectAtOnce) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 3.0f);
+    const float low = car.body->position().y;
+    car.forEachWheel([](WheelCollider& w) { w.setSuspensionDistance(0.5f); });
+    run(world, 3.0f);
+    // The rest point moves down the longer travel: the body rises by half the difference.
+    EXPECT_NEAR(car.body->position().y - low, 0.1f, 0.02f);
+}
+
+TEST(WheelColliderTest, BrakedRearWheelsHoldTheCarOnATenDegreeSlope) {
+    for (float slope : {10.0f, -10.0f}) {
+        World world;
+        auto ground = makeGround(world, slope);
+        const float lift = 0.8f / std::cos(10.0f * math::kDegToRad) + 0.05f;
+        auto car = makeCar(world, {0, lift, 0}, Quaternion::euler(-slope, 0, 0));
+        car.rearLeft().setBrakeTorque(5000.0f);
+        car.rearRight().setBrakeTorque(5000.0f);
+        run(world, 2.0f);
+        const Vector3 settled = car.body->position();
+        run(world, 5.0f);
+        EXPECT_LT(Vector3::distance(car.body->position(), settled), 0.01f) << "slope " << slope;
+        EXPECT_EQ(car.rearLeft().rpm(), 0.0f);
+    }
+}
+
+TEST(WheelColliderTest, FreeRollingWheelTurnsAtGroundSpeedWithoutSlip) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.body->setVelocity({0, 0, 20});
+    // The wheels take some of the momentum to spin up, then the car coasts.
+    run(world, 1.0f);
+    const float before = forwardSpeed(*car.body);
+    run(world, 1.0f);
+    const float v = forwardSpeed(*car.body);
+    EXPECT_GT(v, 15.0f);
+    EXPECT_LT(before - v, 0.5f);  // only the wheels' spin damping slows it
+    car.forEachWheel([&](WheelCollider& w) {
+        EXPECT_NEAR(w.rpm(), v / (2.0f * math::kPi * 0.35f) * 60.0f, 0.02f * w.rpm());
+        WheelHit hit;
+        ASSERT_TRUE(w.GetGroundHit(hit));
+        EXPECT_LT(std::fabs(hit.forwardSlip), 0.02f);
+        EXPECT_LT(std::fabs(hit.sidewaysSlip), 0.02f);
+        EXPECT_NEAR(Vector3::dot(hit.forwardDir, Vector3::forward()), 1.0f, 1e-3f);
+        EXPECT_NEAR(Vector3::dot(hit.sidewaysDir, Vector3::right()), 1.0f, 1e-3f);
+    });
+}
+
+TEST(WheelColliderTest, LargeMotorTorqueSpinsTheWheelUpWithPositiveSlip) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.rearLeft().setMotorTorque(3000.0f);
+    car.rearRight().setMotorTorque(3000.0f);
+    float slip = 0.0f;
+    run(world, 0.2f, [&] {
+        WheelHit hit;
+        car.rearLeft().GetGroundHit(hit);
+        slip = std::max(slip, hit.forwardSlip);
+    });
+    WheelHit hit;
+    car.rearLeft().GetGroundHit(hit);
+    EXPECT_GT(hit.forwardSlip, 0.25f);
+    EXPECT_GT(car.rearLeft().rpm(), 0.0f);
+    EXPECT_GT(forwardSpeed(*car.body), 0.0f);
+    // No oscillation: the spin keeps rising over the next second.
+    float lastRpm = car.rearLeft().rpm();
+    run(world, 1.0f, [&] {
+        EXPECT_GE(car.rearLeft().rpm(), lastRpm - 1.0f);
+        lastRpm = car.rearLeft().rpm();
+    });
+}
+
+TEST(WheelColliderTest, LockedWheelAtSpeedReadsNegativeForwardSlip) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.body->setVelocity({0, 0, 20});
+    run(world, 0.5f);
+    car.forEachWheel([](WheelCollider& w) { w.setBrakeTorque(8000.0f); });
+    run(world, 0.2f);
+    car.forEachWheel([](WheelCollider& w) {
+        WheelHit hit;
+        ASSERT_TRUE(w.GetGroundHit(hit));
+        EXPECT_LT(hit.forwardSlip, -0.9f);
+        EXPECT_EQ(w.rpm(), 0.0f);
+    });
+    EXPECT_LT(forwardSpeed(*car.body), 18.0f);
+}
+
+TEST(WheelColliderTest, SlidingToTheRightGivesPositiveSidewaysSlip) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.body->setVelocity({6, 0, 10});
+    world.step(kStep);
+    car.forEachWheel([](WheelCollider& w) {
+        WheelHit hit;
+        ASSERT_TRUE(w.GetGroundHit(hit));
+        EXPECT_GT(hit.sidewaysSlip, 0.25f);
+    });
+    // The tyres push back to the left.
+    EXPECT_LT(car.body->velocity().x, 6.0f);
+}
+
+TEST(WheelColliderTest, ZeroSidewaysStiffnessGivesNoLateralForce) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.forEachWheel([](WheelCollider& w) {
+        WheelFrictionCurve c = w.sidewaysFriction();
+        c.stiffness = 0.0f;
+        w.setSidewaysFriction(c);
+    });
+    car.body->setVelocity({3, 0, 10});
+    run(world, 0.5f);
+    EXPECT_NEAR(car.body->velocity().x, 3.0f, 0.05f);
+}
+
+TEST(WheelColliderTest, AirborneWheelReportsNoGroundAndKeepsSpinning) {
+    World world;
+    auto car = makeCar(world, {0, 50, 0});
+    car.body->setUseGravity(false);
+    WheelCollider& w = car.rearLeft();
+    w.setMotorTorque(200.0f);
+    run(world, 0.5f);
+    EXPECT_FALSE(w.isGrounded());
+    WheelHit hit;
+    hit.forwardSlip = 5.0f;
+    EXPECT_FALSE(w.GetGroundHit(hit));
+    EXPECT_EQ(hit.forwardSlip, 0.0f);
+    EXPECT_EQ(hit.sidewaysSlip, 0.0f);
+    EXPECT_EQ(hit.collider, nullptr);
+    EXPECT_EQ(hit.point, Vector3::zero());
+    EXPECT_EQ(w.travel(), 1.0f);
+    const float spinning = w.rpm();
+    EXPECT_GT(spinning, 0.0f);
+    // Coasting: only the damping slows it.
+    w.setMotorTorque(0.0f);
+    run(world, 0.5f);
+    EXPECT_GT(w.rpm(), 0.5f * spinning);
+    EXPECT_LT(w.rpm(), spinning);
+}
+
+TEST(WheelColliderTest, BrakeNeverReversesTheSpin) {
+    World world;
+    auto car = makeCar(world, {0, 50, 0});
+    car.body->setUseGravity(false);
+    WheelCollider& w = car.rearLeft();
+    w.setMotorTorque(500.0f);
+    run(world, 0.5f);
+    ASSERT_GT(w.rpm(), 0.0f);
+    w.setMotorTorque(0.0f);
+    w.setBrakeTorque(100000.0f);
+    run(world, 0.5f, [&] { EXPECT_GE(w.rpm(), 0.0f); });
+    EXPECT_EQ(w.rpm(), 0.0f);
+    // A weaker drive than the brake cannot turn it either way.
+    w.setMotorTorque(-500.0f);
+    run(world, 0.5f);
+    EXPECT_EQ(w.rpm(), 0.0f);
+}
+
+TEST(WheelColliderTest, PositiveSteerTurnsTheCarRight) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.body->setVelocity({0, 0, 10});
+    car.frontLeft().setSteerAngle(15.0f);
+    car.frontRight().setSteerAngle(15.0f);
+    run(world, 1.0f);
+    EXPECT_GT(car.body->position().x, 0.5f);
+    EXPECT_GT(car.body->angularVelocity().y, 0.1f);  // yaw towards +x
+    const Vector3 heading = car.body->rotation() * Vector3::forward();
+    EXPECT_GT(heading.x, 0.1f);
+}
+
+TEST(WheelColliderTest, DisabledWheelDoesNotCarryTheCar) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.forEachWheel([](WheelCollider& w) { w.setEnabled(false); });
+    run(world, 1.0f);
+    EXPECT_FALSE(car.frontLeft().isGrounded());
+    // The body sinks onto its own box.
+    EXPECT_NEAR(car.body->position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine::physics
