@@ -20,14 +20,12 @@ namespace engine {
 // value until set. Reading an undeclared property gives zero (black, no texture).
 // Materials are shared by identity: every renderer and template naming one path holds the same
 // object, so a change shows everywhere. Copying makes an independent instance.
-class Material {
+class Material : public Asset {
   public:
     explicit Material(std::string shader = "Standard") : shader_(std::move(shader)) {}
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
     const std::string& shader() const { return shader_; }
     void setShader(std::string shader) { shader_ = std::move(shader); }
 
@@ -70,7 +68,6 @@ class Material {
     template <typename T>
     using Table = std::map<std::string, T, std::less<>>;
 
-    std::string name_;
     std::string shader_;
     std::set<std::string, std::less<>> declared_;
     Table<Color> colors_;

@@ -8,7 +8,8 @@
 namespace engine {
 
 Mesh::Mesh(std::string name, std::vector<Vector3> vertices, std::vector<int> triangles)
-    : name_(std::move(name)), vertices_(std::move(vertices)), triangles_(std::move(triangles)) {
+    : vertices_(std::move(vertices)), triangles_(std::move(triangles)) {
+    setName(std::move(name));
     recalculateBounds();
     boundsRecalculations_ = 0;
 }

@@ -5,18 +5,16 @@
 
 #include "engine/base/math/bounds.h"
 #include "engine/base/math/vector3.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 
 // Vertex data a component can read and write (the car damage dents it). Normal and bounds
 // recalculations are counted so tests can see them.
-class Mesh {
+class Mesh : public Asset {
   public:
     Mesh() = default;
     Mesh(std::string name, std::vector<Vector3> vertices, std::vector<int> triangles = {});
-
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
 
     // A copy: changing it changes nothing until set back.
     std::vector<Vector3> vertices() const { return vertices_; }
@@ -34,7 +32,6 @@ class Mesh {
     int boundsRecalculations() const { return boundsRecalculations_; }
 
   private:
-    std::string name_;
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<int> triangles_;
