@@ -26,6 +26,7 @@ void DelayedCalls::invokeRepeating(Component& target, std::string_view method, f
 
 void DelayedCalls::schedule(Component& target, std::string_view method, float delaySeconds,
                             double rate) {
+    context_->checkMainThread("Invoke");
     Call call;
     call.sequence = nextSequence_++;
     call.target = &target;
@@ -38,6 +39,7 @@ void DelayedCalls::schedule(Component& target, std::string_view method, float de
 }
 
 void DelayedCalls::cancel(const Component& target, std::string_view method) {
+    context_->checkMainThread("CancelInvoke");
     std::erase_if(calls_, [&](const Call& c) { return c.target == &target && c.method == method; });
 }
 

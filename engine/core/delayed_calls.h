@@ -30,6 +30,8 @@ class DelayedCalls {
         virtual void logError(std::string_view text) = 0;
         virtual void reportException(std::string_view callback, const Component* target,
                                      std::exception_ptr error) = 0;
+        // Refuses (logs and throws) calls made off the main thread.
+        virtual void checkMainThread(std::string_view /*what*/) const {}
     };
 
     // Reads the engine's game clock and calls through its component registry.

@@ -57,6 +57,7 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::start(Component& host, Routine routine, std::string_view name) {
+    context_->checkMainThread("StartRoutine");
     if (!routine.valid()) {
         context_->logError("Cannot start an empty routine on " + context_->describe(host));
         return {};
@@ -80,12 +81,14 @@ RoutineHandle RoutineScheduler::start(Component& host, Routine routine, std::str
 }
 
 void RoutineScheduler::stop(const RoutineHandle& handle) {
+    context_->checkMainThread("StopRoutine");
     if (auto entry = handle.entry_.lock()) {
         stopEntry(*entry);
     }
 }
 
 void RoutineScheduler::stop(const Component& host, std::string_view name) {
+    context_->checkMainThread("StopRoutine");
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto entry = entries_[i];
         if (entry->host == &host && entry->name == name) {
@@ -95,6 +98,7 @@ void RoutineScheduler::stop(const Component& host, std::string_view name) {
 }
 
 void RoutineScheduler::stopAllOnHost(const Component& host) {
+    context_->checkMainThread("StopAllRoutines");
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const auto entry = entries_[i];
         if (entry->host == &host) {

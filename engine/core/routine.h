@@ -165,6 +165,8 @@ class RoutineScheduler {
         virtual void logError(std::string_view text) = 0;
         virtual void reportException(std::string_view callback, const Component* host,
                                      std::exception_ptr error) = 0;
+        // Refuses (logs and throws) calls made off the main thread.
+        virtual void checkMainThread(std::string_view /*what*/) const {}
     };
 
     // Reads the engine's clock, log and component state.
