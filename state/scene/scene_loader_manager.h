@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "state/scene/ui_refs.h"
+
+namespace engine {
+class ComponentRegistry;
+}
+
+// The "Loader" scene: frees what no scene holds any more, reloads the current car's values,
+// fills its bar over three seconds of game time and then loads the stored target once.
+//
+// Callers store the target in sceneNameToLoad, restore time scale 1 and load "Loader".
+class SceneLoaderManager : public engine::Component {
+  public:
+    // Target of the next pass through "Loader"; empty until a caller stores one. It keeps its
+    // last value for the process.
+    static inline std::optional<std::string> sceneNameToLoad;
+
+    static constexpr float kFillSeconds = 3.0f;
+
+    UiImageRef LoadingBarFill;
+
+    void Start() override;
+    void Update() override;
+
+    static void Register(engine::ComponentRegistry& registry);
+    static void ResetStatics() { sceneNameToLoad.reset(); }
+
+    // The scene this pass will load: the stored target, or "MainMenuGarage" (with a logged
+    // error) when none is stored or it is not in the build.
+    std::string ResolveTarget() const;
+
+  private:
+    std::string target_;
+    float startFill_ = 0;
+    float elapsed_ = 0;
+    bool filling_ = false;
+    bool loadRequested_ = false;
+};

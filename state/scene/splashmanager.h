@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "state/scene/ui_refs.h"
+
+// The first scene's splash: a slider fills over sceneLoadingTime seconds of game time (moved
+// in physics steps), the first launch is recorded under "AppOpen", then build index 1 loads.
+class splashmanager : public engine::Component {
+  public:
+    float sceneLoadingTime = 10;
+    UiSliderRef sliderValue;
+
+    void Start() override;
+    void FixedUpdate() override;
+    engine::Routine OnGameStart();
+
+  private:
+    bool loaded = false;
+    bool sliderActivation = false;
+};

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "state/the_manager_refs.h"
+
+namespace engine {
+class Prefs;
+class GameObject;
+}  // namespace engine
+
+// The process-wide game state shared by the garage and the driving scene, with the progression,
+// price and bonus formulas built on it. It is never instantiated; its fields survive every
+// scene load and nothing saves them (the scenes refill them from the preferences).
+//
+// Formulas that read the preferences use the running engine's store.
+class TheManager {
+  public:
+    TheManager() = delete;
+
+    // Puts every field back to its initial value (used between test cases and by the engine's
+    // reset hook).
+    static void Reset();
+
+    // ---- References to the current scene's car, camera and UI (refilled by every scene) ----
+    static inline TheManagerRefs refs;
+
+    // ---- Current car selection ----
+    static inline std::string currentCarID;
+    static inline int currentCarLevel = 0;
+    static inline std::string currentRimType;
+    static inline std::string currentRimID;
+    static inline std::string currentTireSizeID;
+    static inline std::string currentTireType;
+    static inline std::string currentHoodID;
+    static inline std::string currentRoofScoopID;
+    static inline std::string currentSpoilerID;
+    static inline std::string currentWindowStickerID;
+    static inline std::string currentTireSideID;
+    static inline std::string currentVinylID;
+    static inline std::string currentVinylType;
+    static inline std::string currentPlayerName;
+
+    // ---- Upgrade levels (0 when never bought) ----
+    static inline int currentEngineLevel = 0;
+    static inline int currentTransmissionLevel = 0;
+    static inline int currentTurboLevel = 0;
+    static inline int currentTireLevel = 0;
+    static inline int currentSuspensionLevel = 0;
+    static inline int currentChassisLevel = 0;
+
+    // ---- Performance working values ----
+    static inline float engineTorqueToSet = 0;
+    static inline float maxSpeedToSet = 0;
+    static inline float steerHelperToSet = 0;
+    static inline float gearDelayToSet = 0;
+    static inline float turboToSet = 0;
+    static inline float tireTime = 0;
+    static inline float durability = 0;
+    static inline float normalizedTorque = 0;
+    static inline float normalizedTires = 0;
+    static inline float normalizedDurability = 0;
+    static inline float currentOffroadAbility = 0;
+    static inline float currentWeight = 0;
+    static inline std::string currentCarType;
+    static inline std::string currentDriveline;
+    static inline std::string currentFuelType;
+
+    // ---- Stance ----
+    static inline float stockFrontPositionX = 0;
+    static inline float stockRearPositionX = 0;
+    static inline float currentWideBodyWidth = 0;
+
+    // ---- Modes and flags ----
+    static inline bool menu = false;
+    static inline std::string currentScene;
+    static inline bool trafficMode = false;
+    static inline bool driftMode = false;
+    static inline bool driftExtremeMode = false;
+    static inline bool dontApplyDownforce = false;
+    static inline bool burnedTires = false;
+    static inline bool boosting = false;
+    static inline float lastFov = 0;
+    static inline bool rewardedGameplayWatched = false;
+    static inline bool carInstantiated = false;
+    static inline std::string currentMapID;
+
+    // ---- Units and display ----
+    static inline float mileMultiplier = 0;
+    static inline std::string currentSpeedUnit;
+    static inline std::string currentDistanceUnit;
+    static inline float theGameHour = 0;
+    static inline float currentHeadLensFlareStrenght = 0;
+
+    // ---- Constants of the static initialiser ----
+    static constexpr int kLeagueCount = 11;
+    static inline std::array<std::string, kLeagueCount> leagues = {
+        "UNRANKED", "NOVICE",   "ROOKIE", "COMPETITOR", "CHALLENGER", "RACER",
+        "PRO",      "SUPERIOR", "MASTER", "CHAMPION",   "LEGEND"};
+    static inline std::array<int, kLeagueCount> requiredCups = {0,    5,    50,   200,  500, 1200,
+                                                                2000, 3100, 4500, 6000, 7900};
+    static inline float widthFactorForWideBodies = 0.05f;
+    static inline float maxNosTank = 100;
+    static inline float brakeLightsOnDefaultEmmision = 0.5f;
+    static inline float softnessMultiplier = 0.92f;
+    static inline float paintMetallic = 0;
+    static inline float defaultRigidDrag = 0.1f;
+    static inline float lastWatchedRewarded = -1800;
+
+    // ---- Level points and levels ----
+    static int currentLevelPoint();
+    // floor(sqrt(points) / 20); a negative stored total counts as 0.
+    static int currentLevel();
+    static int requiredLevelPointForLevel(int level);
+    static int LevelPointDifference();
+    static int LevelPointTowardsNextLevel();
+    // Adds levelPoint x the current multiplier, rounded half to even, to the stored points.
+    static void AddLevelPoints(float levelPoint);
+    static float currentLevelPointMultiplier();
+    static float currentCarPointMultiplier();
+    static float currentCarAttraction();
+
+    // ---- Cups, leagues and the event level ----
+    static int currentCup();
+    static std::string currentLeague(int cup);
+    // The stored "CurrentEventLevel"; the league does not take part.
+    static int currentEventLevel(std::string_view league);
+    // Cups from the current league to the next; 0 at the top league.
+    static int cupDifference();
+    static int cupTowardsNextLeague();
+
+    // ---- Tables by event level or league number ----
+    static int cupReward();
+    static int currentBonus();
+    static int bonusCashForLeague(int league);
+    static int bonusSPForLeague(int league);
+    static int bonusCashForLeaguePromotion(int league);
+    static int desiredCashBet();
+    static float loseDifficulty();
+    static int currentChallengeHeat(int currentCashBet);
+    static int performancePackRequiredLevel(int packLevel);
+
+    // ---- Prices ----
+    static int partPrice(int price);
+    static int paintPrice(int price);
+
+    // ---- Accessors ----
+    static bool shouldRewardedVideoEnabled();
+    static int currentGraphicsLevel();
+    static int currentGearShiftingType();
+    static void SetControllerType(std::string_view controllerType);
+    static void GetControllerType() {}
+    static void UpdateGameHour(float timeMinutes);
+
+  private:
+    // The event level used by the cup and table formulas.
+    static int EventLevelOfCurrentCups();
+};

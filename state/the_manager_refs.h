@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// Game components whose classes live in the car, driving and garage code.
+class Kelvo_CarControllerV3;
+class Kelvo_Camera;
+class CarCollision;
+class CarKeeper;
+class MenuController;
+class PartKeeperSimple;
+class ShopManager;
+
+// TheManager's references into the current scene. They read dead once their scene unloads; the
+// next scene's set-up overwrites them before use.
+struct TheManagerRefs {
+    template <class T>
+    using H = engine::Handle<T>;
+    using Object = engine::Handle<engine::GameObject>;
+
+    H<Kelvo_CarControllerV3> kelvo_controller;
+    Object carObject;
+    H<Kelvo_Camera> kelvo_camera;
+    Object mainGamePlayCam;  // object of the camera inside the chase rig
+    H<CarCollision> carCollision;
+    H<CarKeeper> carKeeper;
+    H<MenuController> menuController;
+    Object headLight;  // object carrying the car's head light
+    Object headLightsParent;
+    Object cinematicCameraPositionsParent;
+    Object offroadAudioSource;  // object carrying the offroad rumble source
+    H<engine::Transform> carStartTransform;
+    Object currentPartsPosition;
+    std::vector<Object> currentWheelPositions;
+    H<PartKeeperSimple> currentPartKeeperSimple;
+    Object carPartsSimple;
+    std::array<Object, 4> rims;
+    std::array<Object, 4> tires;
+    std::vector<Object> calipers;
+    Object brakeLensFlares;
+    Object backLensFlares;
+    Object reverseLensFlares;
+    Object headLensFlares;
+    Object indicatorLensFlares;
+    H<engine::Transform> cameraPosition;
+    Object currentEventParent;
+    Object marketParent;
+    H<ShopManager> shopManager;
+};
