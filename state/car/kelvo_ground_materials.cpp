@@ -1,0 +1,22 @@
+#include "state/car/kelvo_ground_materials.h"
+
+#include "engine/core/registry.h"
+#include "engine/media/audio/audio_clip.h"
+
+void RegisterKelvoGroundMaterials(engine::ComponentRegistry& registry) {
+    using G = GroundMaterialFrictions;
+    // The physic materials (groundMaterial, terrainPhysicMaterial) are read once the physics
+    // layer registers its material as an asset type.
+    registry.record<G>("GroundMaterialFrictions")
+        .field("forwardStiffness", &G::forwardStiffness)
+        .field("sidewaysStiffness", &G::sidewaysStiffness)
+        .field("slip", &G::slip)
+        .field("damp", &G::damp)
+        .field("groundParticles", &G::groundParticles)
+        .field("groundSound", &G::groundSound);
+    using M = Kelvo_GroundMaterials;
+    registry.asset<M>("Kelvo_GroundMaterials")
+        .field("frictions", &M::frictions)
+        .field("useTerrainSplatMapForGroundFrictions", &M::useTerrainSplatMapForGroundFrictions)
+        .field("terrainSplatMapIndex", &M::terrainSplatMapIndex);
+}

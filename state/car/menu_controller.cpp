@@ -1,0 +1,3 @@
+#include "state/car/menu_controller.h"
+
+void MenuController::CrashedCar(float) {}

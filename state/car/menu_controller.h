@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/physic_material.h"
+
+namespace engine {
+class AudioClip;
+class GameObject;
+}  // namespace engine
+
+// The driving scene's controller, as far as the car reaches it: the crash report, the gear
+// marker of the display, the dirt-road surface and the rim-spark sound, and the chase camera's
+// normal field of view. The driving scene derives the full controller from it.
+class MenuController : public engine::Component {
+  public:
+    // A hard crash of the player car; impact is the horizontal speed lost in one step (m/s).
+    virtual void CrashedCar(float impact);
+
+    engine::Handle<engine::GameObject> gearTriangle;  // shifting marker: image + first child
+    engine::physics::PhysicMaterialRef dirtRoadMaterial;
+    std::shared_ptr<engine::AudioClip> rimSparkleAudio;
+
+    static inline float defMinFOV = 0.0f;
+    static inline float defMaxFOV = 0.0f;
+};
