@@ -62,9 +62,6 @@ class UiWidgetCollider : public Component {
     Vector3 closestPoint(const Vector3& worldPoint) const;
     bool containsScreenPlanePoint(const Vector2& world) const;
     int hitDepth() const;
-
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // A clickable widget. A disabled button (isEnabled false) is greyed and takes no clicks; so is

@@ -6,7 +6,6 @@
 #include "engine/base/math/scalar.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/media/media.h"
 
 namespace engine {
 
@@ -45,16 +44,6 @@ bool UiWidgetCollider::containsScreenPlanePoint(const Vector2& world) const {
 int UiWidgetCollider::hitDepth() const {
     auto widget = gameObject().component<UiWidget>();
     return widget ? widget->depth : 0;
-}
-
-void UiWidgetCollider::OnEnable() {
-    mediaOf(engine()).toolkitInput().add(*this);
-}
-
-void UiWidgetCollider::OnDisable() {
-    if (Media* media = findMedia(engine())) {
-        media->toolkitInput().remove(*this);
-    }
 }
 
 void UiButton::setIsEnabled(bool enabled) {

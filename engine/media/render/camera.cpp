@@ -13,14 +13,14 @@ float Camera::pixelWidth() const {
     if (targetTexture) {
         return static_cast<float>(targetTexture->width);
     }
-    return static_cast<float>(engine().device().screenWidth());
+    return static_cast<float>(engine().screen().width);
 }
 
 float Camera::pixelHeight() const {
     if (targetTexture) {
         return static_cast<float>(targetTexture->height);
     }
-    return static_cast<float>(engine().device().screenHeight());
+    return static_cast<float>(engine().screen().height);
 }
 
 float Camera::aspect() const {
@@ -42,10 +42,10 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
 }
 
 Camera* Camera::main(Engine& engine) {
-    for (GameObject* object : engine.findGameObjectsWithTag("MainCamera")) {
-        for (Camera* camera : object->getComponents<Camera>()) {
+    for (const auto& object : engine.findAllWithTag("MainCamera")) {
+        for (const auto& camera : object->components<Camera>()) {
             if (camera->isActiveAndEnabled()) {
-                return camera;
+                return camera.get();
             }
         }
     }

@@ -12,9 +12,8 @@ namespace engine {
 namespace {
 
 Rect screenOf(const Component& c) {
-    const auto& device = c.engine().device();
-    return {0.0f, 0.0f, static_cast<float>(device.screenWidth()),
-            static_cast<float>(device.screenHeight())};
+    const auto& screen = c.engine().screen();
+    return {0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
 }
 
 }  // namespace
@@ -58,8 +57,7 @@ Vector2 RectTransform::screenPosition() const {
     return r.position() + Vector2::scale(r.size(), pivot);
 }
 
-bool RectTransform::screenPointToLocalPoint(const Vector2& screenPoint,
-                                            Vector2& localPoint) const {
+bool RectTransform::screenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const {
     localPoint = screenPoint - screenPosition();
     return std::isfinite(localPoint.x) && std::isfinite(localPoint.y);
 }

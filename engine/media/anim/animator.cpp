@@ -19,8 +19,9 @@ bool Animator::getBool(std::string_view name) const {
 void Animator::OnEnable() {
     clock_ = 0.0f;
     nextEvent_ = 0;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 void Animator::fireEvent(std::string_view method) {

@@ -1,0 +1,167 @@
+#include "engine/core/registry.h"
+#include "engine/media/anim/animator.h"
+#include "engine/media/audio/audio_source.h"
+#include "engine/media/canvas/canvas.h"
+#include "engine/media/render/camera.h"
+#include "engine/media/render/effects.h"
+#include "engine/media/render/renderer.h"
+#include "engine/media/toolkit/tweener.h"
+#include "engine/media/toolkit/widgets.h"
+
+namespace engine {
+
+void RegisterMediaComponents(ComponentRegistry& reg) {
+    reg.enumNames<ShadowCasting>({{"Off", ShadowCasting::Off},
+                                  {"On", ShadowCasting::On},
+                                  {"TwoSided", ShadowCasting::TwoSided},
+                                  {"ShadowsOnly", ShadowCasting::ShadowsOnly}});
+    reg.enumNames<PrimitiveShape>({{"None", PrimitiveShape::None},
+                                   {"Box", PrimitiveShape::Box},
+                                   {"Plane", PrimitiveShape::Plane},
+                                   {"Cylinder", PrimitiveShape::Cylinder},
+                                   {"Sphere", PrimitiveShape::Sphere}});
+    reg.enumNames<TweenStyle>({{"Once", TweenStyle::Once},
+                               {"Loop", TweenStyle::Loop},
+                               {"PingPong", TweenStyle::PingPong}});
+    reg.enumNames<ImageType>({{"Simple", ImageType::Simple},
+                              {"Sliced", ImageType::Sliced},
+                              {"Tiled", ImageType::Tiled},
+                              {"Filled", ImageType::Filled}});
+
+    reg.asset<Texture>("Texture").field("width", &Texture::width).field("height", &Texture::height);
+    reg.asset<RenderTexture, Texture>("RenderTexture").field("depth", &RenderTexture::depth);
+    reg.asset<Sprite>("Sprite").field("texture", &Sprite::texture);
+    reg.asset<AudioClip>("AudioClip").field("length", &AudioClip::length);
+
+    reg.add<Renderer>("Renderer").field("materials", &Renderer::materials_);
+    reg.add<MeshRenderer, Renderer>("MeshRenderer")
+        .field("shadowCastingMode", &MeshRenderer::shadowCastingMode)
+        .field("receiveShadows", &MeshRenderer::receiveShadows);
+    reg.add<MeshFilter>("MeshFilter")
+        .field("mesh", &MeshFilter::sharedMesh_)
+        .field("primitive", &MeshFilter::primitive)
+        .field("primitiveSize", &MeshFilter::primitiveSize);
+    reg.add<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("targetTexture", &Camera::targetTexture);
+    reg.add<BlurEffect>("BlurEffect").field("blurSize", &BlurEffect::blurSize);
+    reg.add<Light>("Light")
+        .field("range", &Light::range)
+        .field("intensity", &Light::intensity)
+        .field("color", &Light::color);
+    reg.add<LensFlare>("LensFlare").field("brightness", &LensFlare::brightness);
+    reg.add<Projector>("Projector")
+        .field("orthographic", &Projector::orthographic)
+        .field("orthographicSize", &Projector::orthographicSize)
+        .field("aspectRatio", &Projector::aspectRatio)
+        .field("material", &Projector::material);
+    reg.add<ParticleSystem>("ParticleSystem")
+        .field("playOnAwake", &ParticleSystem::playOnAwake)
+        .field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .field("velocityMultiplierY", &ParticleSystem::velocityMultiplierY)
+        .method("Play", &ParticleSystem::play)
+        .method("Stop", &ParticleSystem::stop);
+    reg.add<AudioSource>("AudioSource")
+        .field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("pitch", &AudioSource::pitch)
+        .field("loop", &AudioSource::loop)
+        .field("mute", &AudioSource::mute)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
+        .field("spatialBlend", &AudioSource::spatialBlend)
+        .method("Play", &AudioSource::play)
+        .method("Stop", &AudioSource::stop);
+    reg.add<AudioListener>("AudioListener");
+    reg.add<AudioReverbZone>("AudioReverbZone");
+    reg.record<AnimationEvent>("AnimationEvent")
+        .field("time", &AnimationEvent::time)
+        .field("method", &AnimationEvent::method);
+    reg.add<Animator>("Animator")
+        .field("speed", &Animator::speed)
+        .field("events", &Animator::events);
+
+    reg.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
+    reg.add<RectTransform>("RectTransform")
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+    reg.add<Graphic>("Graphic")
+        .field("color", &Graphic::color)
+        .field("raycastTarget", &Graphic::raycastTarget);
+    reg.add<Text, Graphic>("Text").field("text", &Text::text);
+    reg.add<Image, Graphic>("Image")
+        .field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillAmount", &Image::fillAmount);
+    reg.add<CanvasGroup>("CanvasGroup")
+        .field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    reg.add<PointerEvents>("PointerEvents");
+    reg.add<Selectable>("Selectable").field("interactable", &Selectable::interactable);
+    reg.add<Button, Selectable>("Button").field("onClick", &Button::onClick);
+    reg.add<Slider, Selectable>("Slider")
+        .field("minValue", &Slider::minValue)
+        .field("maxValue", &Slider::maxValue)
+        .field("wholeNumbers", &Slider::wholeNumbers)
+        .field("value", &Slider::value_)
+        .field("onValueChanged", &Slider::onValueChanged);
+    reg.add<Toggle, Selectable>("Toggle")
+        .field("isOn", &Toggle::isOn_)
+        .field("onValueChanged", &Toggle::onValueChanged);
+
+    reg.add<UiWidget>("UiWidget").field("color", &UiWidget::color).field("depth", &UiWidget::depth);
+    reg.add<UiLabel, UiWidget>("UiLabel").field("text", &UiLabel::text);
+    reg.add<UiSprite, UiWidget>("UiSprite")
+        .field("sprite", &UiSprite::sprite)
+        .field("fillAmount", &UiSprite::fillAmount);
+    reg.add<UiTexture, UiWidget>("UiTexture").field("mainTexture", &UiTexture::mainTexture);
+    reg.add<UiPanel>("UiPanel").field("alpha", &UiPanel::alpha).field("depth", &UiPanel::depth);
+    reg.add<UiWidgetCollider>("UiWidgetCollider")
+        .field("center", &UiWidgetCollider::center)
+        .field("size", &UiWidgetCollider::size);
+    reg.add<UiButton>("UiButton")
+        .field("onClick", &UiButton::onClick)
+        .field("defaultColor", &UiButton::defaultColor)
+        .field("isEnabled", &UiButton::isEnabled_)
+        .method("OnClick", &UiButton::OnClick)
+        .method("OnPress", &UiButton::OnPress);
+    reg.add<UiSlider>("UiSlider")
+        .field("value", &UiSlider::value_)
+        .field("onChange", &UiSlider::onChange);
+    reg.add<UiScrollView>("UiScrollView").field("momentumAmount", &UiScrollView::momentumAmount);
+    reg.add<UiCenterOnChild>("UiCenterOnChild");
+    reg.add<UiTweener>("UiTweener")
+        .field("duration", &UiTweener::duration)
+        .field("startDelay", &UiTweener::startDelay)
+        .field("style", &UiTweener::style)
+        .field("ignoreTimeScale", &UiTweener::ignoreTimeScale)
+        .field("onFinished", &UiTweener::onFinished)
+        .method("PlayForward", &UiTweener::PlayForward)
+        .method("PlayReverse", &UiTweener::PlayReverse)
+        .method("ResetToBeginning", &UiTweener::ResetToBeginning);
+    reg.add<TweenAlpha, UiTweener>("TweenAlpha")
+        .field("from", &TweenAlpha::from)
+        .field("to", &TweenAlpha::to);
+    reg.add<TweenPosition, UiTweener>("TweenPosition")
+        .field("from", &TweenPosition::from)
+        .field("to", &TweenPosition::to)
+        .field("worldSpace", &TweenPosition::worldSpace);
+    reg.add<TweenScale, UiTweener>("TweenScale")
+        .field("from", &TweenScale::from)
+        .field("to", &TweenScale::to);
+    reg.add<TweenRotation, UiTweener>("TweenRotation")
+        .field("from", &TweenRotation::from)
+        .field("to", &TweenRotation::to);
+    reg.add<TweenColor, UiTweener>("TweenColor")
+        .field("from", &TweenColor::from)
+        .field("to", &TweenColor::to);
+}
+
+}  // namespace engine
