@@ -74,7 +74,7 @@ void Body::removeFromWorld() {
 
 Vector3 Body::position() const {
     const btTransform& t = body_->getWorldTransform();
-    return fromBt(t.getOrigin()) - rotate(t, centerOfMass_);
+    return fromBt(t.getOrigin()) - rotate(t, placedCentre_);
 }
 
 Quaternion Body::rotation() const {
@@ -84,6 +84,7 @@ Quaternion Body::rotation() const {
 void Body::placeCentre(const Vector3& position, const Quaternion& rotation) {
     btTransform t(toBt(rotation).normalized(), btVector3(0, 0, 0));
     t.setOrigin(toBt(position) + t.getBasis() * toBt(centerOfMass_));
+    placedCentre_ = centerOfMass_;
     body_->setWorldTransform(t);
     body_->setInterpolationWorldTransform(t);
     if (inWorld_) {
@@ -158,17 +159,15 @@ void Body::setMaxAngularVelocity(float maxAngularVelocity) {
 }
 
 void Body::setCenterOfMass(const Vector3& local) {
+    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) {
+        return;
+    }
     if (centerOfMassSet_ && local == centerOfMass_) {
-        return;
+        return;  // set every step with the same value: nothing to redo
     }
-    const Vector3 before = centerOfMass_;
     centerOfMassSet_ = true;
-    if (local == before) {
-        return;
-    }
     centerOfMass_ = local;
     updateMassProperties();
-    (void)before;
 }
 
 void Body::resetCenterOfMass() {

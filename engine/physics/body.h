@@ -130,6 +130,7 @@ class Body {
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7.0f;
     Vector3 centerOfMass_;
+    Vector3 placedCentre_;  // the offset the Bullet transform was placed with
     bool centerOfMassSet_ = false;
     Vector3 inertia_{1.0f, 1.0f, 1.0f};
     bool kinematic_ = false;

@@ -1,0 +1,206 @@
+#include "engine/physics/body.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/world.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+struct Fixture {
+    World world;
+    std::unique_ptr<Body> body = world.createBody(2.0f);
+    std::unique_ptr<Collider> box = world.createCollider(BoxShape{{}, {1, 1, 1}});
+    Fixture() {
+        box->attach(body.get());
+        body->setAngularDrag(0.0f);
+        body->setUseGravity(false);
+        body->setPose({0, 10, 0}, Quaternion::identity());
+    }
+};
+
+TEST(BodyTest, FallsUnderWorldGravityUnlessSwitchedOff) {
+    Fixture f;
+    f.body->setUseGravity(true);
+    for (int i = 0; i < 50; ++i) {
+        f.world.step(kStep);
+    }
+    EXPECT_NEAR(f.body->velocity().y, -9.81f, 1e-3f);
+    EXPECT_LT(f.body->position().y, 10.0f - 4.0f);
+
+    f.body->setUseGravity(false);
+    f.body->setVelocity({});
+    f.world.step(kStep);
+    EXPECT_EQ(f.body->velocity(), Vector3::zero());
+}
+
+TEST(BodyTest, ForceModesScaleByMassAndStepAsDocumented) {
+    struct Case {
+        ForceMode mode;
+        float expectedSpeed;  // after one step with 4 N (or 4 m/s^2 etc.) on a 2 kg body
+    } cases[] = {
+        {ForceMode::Force, 4.0f / 2.0f * kStep},
+        {ForceMode::Acceleration, 4.0f * kStep},
+        {ForceMode::Impulse, 4.0f / 2.0f},
+        {ForceMode::VelocityChange, 4.0f},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.body->addForce({4, 0, 0}, c.mode);
+        f.world.step(kStep);
+        EXPECT_NEAR(f.body->velocity().x, c.expectedSpeed, 1e-5f)
+            << "mode " << static_cast<int>(c.mode);
+        // Forces are used up by the step.
+        f.world.step(kStep);
+        EXPECT_NEAR(f.body->velocity().x, c.expectedSpeed, 1e-5f);
+    }
+}
+
+TEST(BodyTest, TorqueAccelerationAndVelocityChangeIgnoreInertia) {
+    for (ForceMode mode : {ForceMode::Acceleration, ForceMode::VelocityChange}) {
+        Fixture f;
+        f.body->addTorque({0, 3, 0}, mode);
+        f.world.step(kStep);
+        const float expected = mode == ForceMode::Acceleration ? 3.0f * kStep : 3.0f;
+        EXPECT_NEAR(f.body->angularVelocity().y, expected, 1e-4f);
+    }
+    // Through the inertia tensor: a 2 kg unit cube has I = 2/6 about each axis.
+    Fixture f;
+    f.body->addTorque({0, 1, 0}, ForceMode::Force);
+    f.world.step(kStep);
+    EXPECT_NEAR(f.body->angularVelocity().y, 1.0f / (2.0f / 6.0f) * kStep, 2e-3f);
+}
+
+TEST(BodyTest, RelativeForceUsesTheBodysAxes) {
+    Fixture f;
+    f.body->setRotation(Quaternion::euler(0, 90, 0));  // forward now points along +x
+    f.body->addRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    EXPECT_NEAR(f.body->velocity().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.body->velocity().z, 0.0f, 1e-5f);
+}
+
+TEST(BodyTest, ForceAtAnOffsetPointAlsoTurnsTheBody) {
+    Fixture f;
+    f.body->addForceAtPosition({0, 0, 10}, f.body->position() + Vector3{1, 0, 0});
+    f.world.step(kStep);
+    EXPECT_GT(f.body->velocity().z, 0.0f);
+    EXPECT_LT(f.body->angularVelocity().y, 0.0f);  // cross(x, z) = -y
+}
+
+TEST(BodyTest, DragDividesVelocityEveryStep) {
+    for (float drag : {0.1f, 100.0f}) {
+        Fixture f;
+        f.body->setDrag(drag);
+        f.body->setVelocity({10, 0, 0});
+        f.world.step(kStep);
+        EXPECT_NEAR(f.body->velocity().x, 10.0f / (1.0f + drag * kStep), 1e-4f);
+    }
+}
+
+TEST(BodyTest, AngularVelocityIsLimited) {
+    Fixture f;
+    f.body->setMaxAngularVelocity(6.0f);
+    f.body->setAngularVelocity({0, 50, 0});
+    f.world.step(kStep);
+    EXPECT_NEAR(f.body->angularVelocity().magnitude(), 6.0f, 1e-3f);
+}
+
+TEST(BodyTest, CentreOfMassMovesWithoutMovingTheObject) {
+    Fixture f;
+    const Vector3 before = f.body->position();
+    f.body->setCenterOfMass({0, -0.5f, 0.2f});
+    EXPECT_EQ(f.body->centerOfMass(), (Vector3{0, -0.5f, 0.2f}));
+    EXPECT_TRUE(approximately(f.body->position(), before, 1e-5f));
+    EXPECT_TRUE(
+        approximately(f.body->worldCenterOfMass(), before + Vector3{0, -0.5f, 0.2f}, 1e-5f));
+    // Spinning now turns the object about the new centre.
+    f.body->setAngularVelocity({0, 1, 0});
+    f.world.step(kStep);
+    EXPECT_TRUE(
+        approximately(f.body->worldCenterOfMass(), before + Vector3{0, -0.5f, 0.2f}, 1e-3f));
+    EXPECT_GT(Vector3::distance(f.body->position(), before), 1e-3f);
+}
+
+TEST(BodyTest, KinematicBodyIgnoresForcesAndGravity) {
+    Fixture f;
+    f.body->setUseGravity(true);
+    f.body->setKinematic(true);
+    f.body->addForce({100, 0, 0}, ForceMode::VelocityChange);
+    for (int i = 0; i < 10; ++i) {
+        f.world.step(kStep);
+    }
+    EXPECT_TRUE(approximately(f.body->position(), Vector3{0, 10, 0}, 1e-5f));
+    f.body->setKinematic(false);
+    f.world.step(kStep);
+    EXPECT_LT(f.body->velocity().y, 0.0f);
+}
+
+TEST(BodyTest, FrozenAxesDoNotMove) {
+    Fixture f;
+    AxisLocks locks;
+    locks.positionX = true;
+    locks.positionZ = true;
+    f.body->setAxisLocks(locks);
+    f.body->setVelocity({3, 1, 3});
+    f.body->addForce({50, 0, 50});
+    f.world.step(kStep);
+    EXPECT_EQ(f.body->position().x, 0.0f);
+    EXPECT_EQ(f.body->position().z, 0.0f);
+    EXPECT_GT(f.body->position().y, 10.0f);
+}
+
+TEST(BodyTest, TeleportMovesAtOnceAndKeepsVelocity) {
+    Fixture f;
+    f.body->setVelocity({1, 0, 0});
+    f.body->setPose({5, 5, 5}, Quaternion::euler(0, 45, 0));
+    EXPECT_EQ(f.body->position(), (Vector3{5, 5, 5}));
+    EXPECT_EQ(f.body->velocity(), (Vector3{1, 0, 0}));
+    EXPECT_TRUE(approximately(f.box->position(), Vector3{5, 5, 5}, 1e-5f));
+}
+
+TEST(BodyTest, ExplosionFallsOffLinearlyToTheRadius) {
+    struct Case {
+        float distance;
+        float expectedSpeed;
+    } cases[] = {{0.5f + 2.5f, 100.0f * (1.0f - 2.5f / 10.0f) / 2.0f * kStep},
+                 {0.5f + 12.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Fixture f;
+        // The nearest face of the unit box is 0.5 from its centre.
+        f.body->addExplosionForce(100.0f, f.body->position() - Vector3{c.distance, 0, 0}, 10.0f);
+        f.world.step(kStep);
+        EXPECT_NEAR(f.body->velocity().x, c.expectedSpeed, 1e-4f) << c.distance;
+        EXPECT_NEAR(f.body->velocity().y, 0.0f, 1e-5f);
+    }
+}
+
+TEST(BodyTest, BadValuesFallBackToSaneOnes) {
+    Fixture f;
+    f.body->setMass(std::nanf(""));
+    f.body->setDrag(-5.0f);
+    f.body->setMaxAngularVelocity(std::numeric_limits<float>::infinity());
+    EXPECT_GT(f.body->mass(), 0.0f);
+    EXPECT_EQ(f.body->drag(), 0.0f);
+    f.body->setVelocity({1, 0, 0});
+    f.world.step(kStep);
+    EXPECT_TRUE(std::isfinite(f.body->position().x));
+}
+
+TEST(BodyTest, DisabledBodyLeavesTheSimulation) {
+    Fixture f;
+    f.body->setVelocity({1, 0, 0});
+    f.body->setEnabled(false);
+    f.world.step(kStep);
+    EXPECT_EQ(f.body->position(), (Vector3{0, 10, 0}));
+    RaycastHit hit;
+    EXPECT_FALSE(f.world.raycast({0, 20, 0}, Vector3::down(), 50, hit));
+    f.body->setEnabled(true);
+    EXPECT_TRUE(f.world.raycast({0, 20, 0}, Vector3::down(), 50, hit));
+}
+
+}  // namespace
+}  // namespace engine::physics
