@@ -94,6 +94,16 @@ class Engine {
 
     void runFrame(float realDeltaSeconds);
     void addSystem(std::shared_ptr<EngineSystem> system);
+    // The first added system of type T, or nullptr (physics components find their world here).
+    template <class T>
+    T* findSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* found = dynamic_cast<T*>(system.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
 
     // --- objects ---
     // A new empty, active object at the root of the active scene.
