@@ -7,9 +7,13 @@
 
 #include "state/the_manager_refs.h"
 
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
 namespace engine {
 class Prefs;
 class GameObject;
+class BlurEffect;
 }  // namespace engine
 
 // The process-wide game state shared by the garage and the driving scene, with the progression,
@@ -154,6 +158,32 @@ class TheManager {
     static void SetControllerType(std::string_view controllerType);
     static void GetControllerType() {}
     static void UpdateGameHour(float timeMinutes);
+
+    // "Events/EventsParent" made at the origin with no rotation, kept in
+    // refs.currentEventParent.
+    static void EventParentInstantiate();
+
+    // ---- Current car (car_values) ----
+    // Reads the saved choices of the current car: its id from "CurrentCarID" when
+    // getRealCarValues, its level from its template, its part ids from the per-car keys. A car
+    // without a template logs an error and keeps the previous level; the part ids still load.
+    static void GetCurrentCarValues(bool getRealCarValues);
+
+    // ---- Tween replay of menu elements (the_manager_tweens) ----
+    // Enables the element's toolkit alpha tween and its TweenAlphaUI, whichever it carries,
+    // and replays each from its start.
+    static void AlphaTweener(engine::GameObject& obj);
+    // Enable and replay the element's toolkit tween of that kind; an element without one logs
+    // an error and is left as it is.
+    static void PositionTweener(engine::GameObject& obj);
+    static void ScaleTweener(engine::GameObject& obj);
+    static void RotationTweener(engine::GameObject& obj);
+    static void ColorTweener(engine::GameObject& obj);
+
+    // Ramps the effect's blur from 0 to blurSize over `time` real seconds, so it runs while the
+    // game is paused. Start it on a component: host.StartRoutine(TheManager::IncreaseBlur(..)).
+    static engine::Routine IncreaseBlur(float blurSize, float time,
+                                        engine::Handle<engine::BlurEffect> effect);
 
   private:
     // The event level used by the cup and table formulas.

@@ -5,11 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
-#include "state/scene/ui_refs.h"
-
-namespace engine {
-class ComponentRegistry;
-}
+#include "engine/media/canvas/canvas.h"
 
 // The "Loader" scene: frees what no scene holds any more, reloads the current car's values,
 // fills its bar over three seconds of game time and then loads the stored target once.
@@ -23,17 +19,17 @@ class SceneLoaderManager : public engine::Component {
 
     static constexpr float kFillSeconds = 3.0f;
 
-    UiImageRef LoadingBarFill;
+    engine::Handle<engine::Image> LoadingBarFill;
 
     void Start() override;
     void Update() override;
 
-    static void Register(engine::ComponentRegistry& registry);
     static void ResetStatics() { sceneNameToLoad.reset(); }
 
     // The scene this pass will load: the stored target, or "MainMenuGarage" (with a logged
     // error) when none is stored or it is not in the build.
     std::string ResolveTarget() const;
+    bool loadRequested() const { return loadRequested_; }
 
   private:
     std::string target_;

@@ -13,8 +13,11 @@ void splashmanager::Start() {
 
 engine::Routine splashmanager::OnGameStart() {
     if (sliderValue) {
-        sliderValue->setMaxValue(sceneLoadingTime);
+        sliderValue->setRange(sliderValue->minValue, sceneLoadingTime);
         sliderValue->setValue(0);
+    } else {
+        engine().log().error("splashmanager on '" + gameObject().name() +
+                             "' has no slider; the splash waits out its time without one");
     }
     sliderActivation = true;
     co_await engine::WaitUntil{[this] { return loaded; }};
@@ -29,12 +32,20 @@ engine::Routine splashmanager::OnGameStart() {
 }
 
 void splashmanager::FixedUpdate() {
-    if (!sliderActivation || !sliderValue) {
+    if (!sliderActivation) {
         return;
     }
-    const float max = sliderValue->maxValue();
-    sliderValue->setValue(
-        engine::math::moveTowards(sliderValue->value(), max, engine().time().frameTime()));
+    const float step = engine().time().frameTime();
+    if (!sliderValue) {
+        elapsedWithoutSlider_ += step;
+        if (elapsedWithoutSlider_ >= sceneLoadingTime) {
+            loaded = true;
+            sliderActivation = false;
+        }
+        return;
+    }
+    const float max = sliderValue->maxValue;
+    sliderValue->setValue(engine::math::moveTowards(sliderValue->value(), max, step));
     if (sliderValue->value() >= max) {
         loaded = true;
         sliderActivation = false;

@@ -2,21 +2,20 @@
 
 #include "engine/base/math/scalar.h"
 #include "engine/core/engine.h"
-#include "engine/core/registry.h"
 #include "state/scene/scene_names.h"
 #include "state/the_manager.h"
 
 std::string SceneLoaderManager::ResolveTarget() const {
     engine::Engine& e = engine();
+    const std::string fallback(SceneNames::MainMenuGarage);
     if (!sceneNameToLoad || sceneNameToLoad->empty()) {
-        e.log().error("Loader entered with no scene to load; going to " +
-                      std::string(SceneNames::MainMenuGarage));
-        return std::string(SceneNames::MainMenuGarage);
+        e.log().error("Loader entered with no scene to load; going to " + fallback);
+        return fallback;
     }
-    if (!e.scenes().isInBuild(*sceneNameToLoad)) {
+    if (e.scenes().buildIndexOf(*sceneNameToLoad) < 0) {
         e.log().error("Loader target \"" + *sceneNameToLoad + "\" is not in the build; going to " +
-                      std::string(SceneNames::MainMenuGarage));
-        return std::string(SceneNames::MainMenuGarage);
+                      fallback);
+        return fallback;
     }
     return *sceneNameToLoad;
 }
@@ -26,10 +25,10 @@ void SceneLoaderManager::Start() {
     // A caller that forgot to restore game time would otherwise stall the bar forever.
     e.time().setTimeScale(1.0f);
     target_ = ResolveTarget();
-    e.resources().unloadUnusedAssets();
+    e.resources().unloadUnused();
     e.memory().collectFull();
     TheManager::GetCurrentCarValues(true);
-    startFill_ = LoadingBarFill ? LoadingBarFill->fillAmount() : 0.0f;
+    startFill_ = LoadingBarFill ? LoadingBarFill->fillAmount : 0.0f;
     elapsed_ = 0;
     filling_ = true;
 }
