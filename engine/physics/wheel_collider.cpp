@@ -38,15 +38,15 @@ float signOf(float v) {
 
 }  // namespace
 
-WheelCollider::WheelCollider(Body& body) : body_(&body) {}
+WheelCollider::WheelCollider(Body& body) : world_(body.world()), body_(&body) {}
 
 WheelCollider::~WheelCollider() {
     if (body_ != nullptr) {
         std::erase(body_->wheels_, this);
         body_->wheelSharesDirty_ = true;
         body_->refreshActivation();
-        body_->world().forgetWheel(*this);
     }
+    world_.forgetWheel(*this);
 }
 
 void WheelCollider::setLocalPose(const Vector3& position, const Quaternion& rotation) {

@@ -98,6 +98,7 @@ class WheelCollider {
     void simulate(float dt);
     void setAirborne();
 
+    World& world_;
     Body* body_;
     Vector3 localPosition_;
     Quaternion localRotation_;

@@ -138,7 +138,7 @@ TEST(QueriesTest, DamagedMeshDataDoesNotCrash) {
 TEST(QueriesTest, SharedMaterialIsComparedByIdentity) {
     World world;
     auto dirt = std::make_shared<PhysicMaterial>();
-    dirt->name = "dirt";
+    dirt->setName("dirt");
     auto lookalike = std::make_shared<PhysicMaterial>(*dirt);
     auto road = world.createCollider(BoxShape{{}, {10, 1, 10}});
     road->setSharedMaterial(dirt);

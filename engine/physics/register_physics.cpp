@@ -1,0 +1,88 @@
+#include "engine/physics/register_physics.h"
+
+#include "engine/core/registry.h"
+#include "engine/physics/collider_components.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider_component.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    using namespace engine::physics;
+
+    registry.enumNames<MaterialCombine>({{"Average", MaterialCombine::Average},
+                                         {"Minimum", MaterialCombine::Minimum},
+                                         {"Multiply", MaterialCombine::Multiply},
+                                         {"Maximum", MaterialCombine::Maximum}});
+    registry.asset<PhysicMaterial>("PhysicMaterial")
+        .field("dynamicFriction", &PhysicMaterial::dynamicFriction)
+        .field("staticFriction", &PhysicMaterial::staticFriction)
+        .field("bounciness", &PhysicMaterial::bounciness)
+        .field("frictionCombine", &PhysicMaterial::frictionCombine)
+        .field("bounceCombine", &PhysicMaterial::bounceCombine);
+
+    registry.record<JointSpring>("JointSpring")
+        .field("spring", &JointSpring::spring)
+        .field("damper", &JointSpring::damper)
+        .field("targetPosition", &JointSpring::targetPosition);
+    registry.record<WheelFrictionCurve>("WheelFrictionCurve")
+        .field("extremumSlip", &WheelFrictionCurve::extremumSlip)
+        .field("extremumValue", &WheelFrictionCurve::extremumValue)
+        .field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
+        .field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
+        .field("stiffness", &WheelFrictionCurve::stiffness);
+
+    registry.add<Rigidbody>("Rigidbody")
+        .field("mass", &Rigidbody::mass)
+        .field("drag", &Rigidbody::drag)
+        .field("angularDrag", &Rigidbody::angularDrag)
+        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("isKinematic", &Rigidbody::isKinematic)
+        .field("interpolate", &Rigidbody::interpolate)
+        .field("freezePositionX", &Rigidbody::freezePositionX)
+        .field("freezePositionY", &Rigidbody::freezePositionY)
+        .field("freezePositionZ", &Rigidbody::freezePositionZ)
+        .field("freezeRotationX", &Rigidbody::freezeRotationX)
+        .field("freezeRotationY", &Rigidbody::freezeRotationY)
+        .field("freezeRotationZ", &Rigidbody::freezeRotationZ);
+
+    registry.add<ColliderComponent>("Collider")
+        .field("isTrigger", &ColliderComponent::isTrigger)
+        .field("material", &ColliderComponent::material);
+    registry.add<BoxCollider, ColliderComponent>("BoxCollider")
+        .field("center", &BoxCollider::center)
+        .field("size", &BoxCollider::size);
+    registry.add<SphereCollider, ColliderComponent>("SphereCollider")
+        .field("center", &SphereCollider::center)
+        .field("radius", &SphereCollider::radius);
+    registry.add<CapsuleCollider, ColliderComponent>("CapsuleCollider")
+        .field("center", &CapsuleCollider::center)
+        .field("radius", &CapsuleCollider::radius)
+        .field("height", &CapsuleCollider::height)
+        .field("direction", &CapsuleCollider::direction);
+    registry.add<MeshCollider, ColliderComponent>("MeshCollider")
+        .field("vertices", &MeshCollider::vertices)
+        .field("triangles", &MeshCollider::triangles)
+        .field("convex", &MeshCollider::convex);
+    registry.add<TerrainCollider, ColliderComponent>("TerrainCollider")
+        .field("columns", &TerrainCollider::columns)
+        .field("rows", &TerrainCollider::rows)
+        .field("heights", &TerrainCollider::heights)
+        .field("sizeX", &TerrainCollider::sizeX)
+        .field("sizeZ", &TerrainCollider::sizeZ);
+
+    registry.add<WheelColliderComponent>("WheelCollider")
+        .field("mass", &WheelColliderComponent::mass)
+        .field("radius", &WheelColliderComponent::radius)
+        .field("wheelDampingRate", &WheelColliderComponent::wheelDampingRate)
+        .field("suspensionDistance", &WheelColliderComponent::suspensionDistance)
+        .field("forceAppPointDistance", &WheelColliderComponent::forceAppPointDistance)
+        .field("center", &WheelColliderComponent::center)
+        .field("suspensionSpring", &WheelColliderComponent::suspensionSpring)
+        .field("forwardFriction", &WheelColliderComponent::forwardFriction)
+        .field("sidewaysFriction", &WheelColliderComponent::sidewaysFriction);
+}
+
+}  // namespace engine
