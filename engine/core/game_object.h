@@ -167,6 +167,7 @@ class GameObject : public Tracked {
   private:
     friend class World;
     friend class Transform;
+    friend class ContentLoader;
 
     GameObject(Engine& engine, std::string name);
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class World;
 
 namespace detail {
 
@@ -37,11 +38,11 @@ class Tracked {
     const std::shared_ptr<detail::Liveness>& liveness() const { return liveness_; }
     bool alive() const { return liveness_->alive; }
 
-  protected:
-    // The engine calls this when the object's destruction runs.
+  private:
+    friend class World;
+    // The world calls this when the object's destruction runs.
     void markDead() { liveness_->alive = false; }
 
-  private:
     std::shared_ptr<detail::Liveness> liveness_;
 };
 

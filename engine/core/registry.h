@@ -271,6 +271,11 @@ struct FieldInfo {
 };
 using FieldTable = std::vector<FieldInfo>;
 
+// Reads the members of a JSON object into fields (of a component, record or asset): unknown
+// members warn, members of the wrong type log an error and keep the default.
+void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, const Json& json,
+                    FieldReader& reader);
+
 template <class Owner, class Base, class V>
 FieldInfo makeField(std::string_view name, V Owner::*member) {
     static_assert(std::is_default_constructible_v<V>, "field types must be default-constructible");

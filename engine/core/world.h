@@ -57,6 +57,10 @@ class World {
     void setEnabled(Component& component, bool enabled);
     Component& attach(GameObject& object, std::unique_ptr<Component> component);
     void reparent(GameObject& object, GameObject* parent);
+    // A deep copy of source, detached, nothing run yet.
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& source);
+    // The copy placed last under `parent` (or at the scene root); nothing run yet: set its pose,
+    // then activateBuilt.
     GameObject& clone(const GameObject& source, GameObject* parent);
 
     // --- destruction ---
@@ -90,6 +94,9 @@ class World {
     };
 
     void collectBecoming(GameObject& object, bool active, std::vector<GameObject*>& out);
+    void changeActivity(GameObject& object, bool nowActive);
+    std::unique_ptr<GameObject> takeOut(GameObject& object);
+    void freeGraveyard();
     void runEnable(const std::vector<Component*>& components);
     void enableComponent(Component& component);
     void disableComponent(Component& component);
@@ -101,7 +108,6 @@ class World {
     void markDestroyPending(GameObject& object);
     void destroyNow(GameObject& object);
     void destroyNow(Component& component);
-    void detachAndFree(GameObject& object);
     static void sortByExecutionOrder(std::vector<Component*>& components);
 
     Engine& engine_;
@@ -120,7 +126,8 @@ class World {
         double due = 0.0;
     };
     std::vector<Timed> timed_;
-    bool destroyingAll_ = false;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
 };
 
 }  // namespace engine
