@@ -5,7 +5,9 @@
 #include "state/car/car_collision.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
+#include "state/car/kelvo_skidmarks.h"
 #include "state/car/menu_controller.h"
+#include "state/car/terrain.h"
 
 void RegisterCarComponents(engine::ComponentRegistry& registry) {
     RegisterKelvoSettings(registry);
@@ -14,4 +16,14 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     registry.add<MenuController>("MenuController")
         .field("gearTriangle", &MenuController::gearTriangle)
         .field("rimSparkleAudio", &MenuController::rimSparkleAudio);
+    registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
+        .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
+        .field("markWidth", &Kelvo_Skidmarks::markWidth)
+        .field("groundOffset", &Kelvo_Skidmarks::groundOffset);
+    registry.add<Terrain>("Terrain")
+        .field("size", &Terrain::size)
+        .field("alphamapWidth", &Terrain::alphamapWidth)
+        .field("alphamapHeight", &Terrain::alphamapHeight)
+        .field("layerCount", &Terrain::layerCount)
+        .field("alphamap", &Terrain::alphamap);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/media/audio/audio_clip.h"
+#include "state/car/car_asset.h"
 
 void RegisterKelvoGroundMaterials(engine::ComponentRegistry& registry) {
     using G = GroundMaterialFrictions;
@@ -19,4 +20,11 @@ void RegisterKelvoGroundMaterials(engine::ComponentRegistry& registry) {
         .field("frictions", &M::frictions)
         .field("useTerrainSplatMapForGroundFrictions", &M::useTerrainSplatMapForGroundFrictions)
         .field("terrainSplatMapIndex", &M::terrainSplatMapIndex);
+}
+
+std::shared_ptr<Kelvo_GroundMaterials> Kelvo_GroundMaterials::Instance() {
+    if (!instance) {
+        instance = LoadCarAsset<Kelvo_GroundMaterials>(kResourcePath);
+    }
+    return instance;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "engine/media/audio/audio_clip.h"
+#include "state/car/car_asset.h"
 
 void RegisterKelvoSettings(engine::ComponentRegistry& registry) {
     using S = Kelvo_Settings;
@@ -102,4 +103,11 @@ void RegisterKelvoSettings(engine::ComponentRegistry& registry) {
         .field("foldWheelPhysics", &S::foldWheelPhysics)
         .field("foldSFX", &S::foldSFX)
         .field("foldTagsAndLayers", &S::foldTagsAndLayers);
+}
+
+std::shared_ptr<Kelvo_Settings> Kelvo_Settings::Instance() {
+    if (!instance) {
+        instance = LoadCarAsset<Kelvo_Settings>(kResourcePath);
+    }
+    return instance;
 }

@@ -19,6 +19,10 @@ class MenuController : public engine::Component {
     // A hard crash of the player car; impact is the horizontal speed lost in one step (m/s).
     virtual void CrashedCar(float impact);
 
+    // The gear marker while a shift runs: its first child shows and its image hides, and the
+    // other way round when the shift ends. Nothing happens without a marker.
+    static void ShowShiftMarker(const engine::Handle<engine::GameObject>& marker, bool shifting);
+
     engine::Handle<engine::GameObject> gearTriangle;  // shifting marker: image + first child
     engine::physics::PhysicMaterialRef dirtRoadMaterial;
     std::shared_ptr<engine::AudioClip> rimSparkleAudio;
