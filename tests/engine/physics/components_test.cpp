@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider_components.h"
+#include "engine/physics/physics_events.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register_physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider_component.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct HitCounter : Component, CollisionListener, TriggerListener {
+    int collisions = 0;
+    int enters = 0;
+    int exits = 0;
+    Vector3 lastRelativeVelocity;
+    void OnCollisionEnter(const CollisionData& c) override {
+        ++collisions;
+        lastRelativeVelocity = c.relativeVelocity;
+    }
+    void OnTriggerEnter(ColliderComponent&) override { ++enters; }
+    void OnTriggerExit(ColliderComponent&) override { ++exits; }
+};
+
+class PhysicsComponentsTest : public ::testing::Test {
+  protected:
+    PhysicsComponentsTest() : engine_(config()) {}
+
+    static EngineConfig config() {
+        EngineConfig c;
+        c.registrations.push_back(&RegisterPhysicsComponents);
+        return c;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine_.runFrame(kFrame);
+        }
+    }
+
+    GameObject& ground() {
+        GameObject& g = engine_.createObject("Ground");
+        auto& box = g.AddComponent<BoxCollider>();
+        box.center = {0, -1, 0};
+        box.size = {200, 2, 200};
+        box.refreshShape();
+        return g;
+    }
+
+    GameObject& crate(const Vector3& at) {
+        GameObject& c = engine_.createObject("Crate");
+        c.transform().setPosition(at);
+        c.AddComponent<Rigidbody>();
+        c.AddComponent<BoxCollider>();
+        return c;
+    }
+
+    Engine engine_;
+};
+
+TEST_F(PhysicsComponentsTest, BodyFallsOntoTheGroundAndMovesItsObject) {
+    ground();
+    GameObject& c = crate({0, 3, 0});
+    frames(120);
+    EXPECT_NEAR(c.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(c.component<Rigidbody>()->body().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsComponentsTest, TransformWritesTeleportTheBody) {
+    ground();
+    GameObject& holder = engine_.createObject("Holder");
+    GameObject& c = crate({0, 0.5f, 0});
+    c.transform().setParent(&holder.transform());
+    frames(10);
+    c.transform().setPosition({5, 0.5f, 0});
+    frames(1);
+    EXPECT_NEAR(c.component<Rigidbody>()->body().position().x, 5.0f, 0.01f);
+    // Moving an ancestor moves the body too.
+    holder.transform().setPosition({0, 0, 10});
+    frames(1);
+    EXPECT_NEAR(c.component<Rigidbody>()->body().position().z, 10.0f, 0.01f);
+    EXPECT_NEAR(c.transform().position().x, 5.0f, 0.01f);
+}
+
+TEST_F(PhysicsComponentsTest, CollisionAndTriggerEventsReachTheListeners) {
+    GameObject& g = ground();
+    auto& groundCounter = g.AddComponent<HitCounter>();
+    GameObject& c = crate({0, 2, 0});
+    auto& crateCounter = c.AddComponent<HitCounter>();
+    GameObject& zone = engine_.createObject("Zone");
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.isTrigger = true;
+    zoneBox.size = {4, 4, 4};
+    auto& zoneCounter = zone.AddComponent<HitCounter>();
+    frames(1);
+    zoneBox.refreshShape();
+    frames(120);
+    EXPECT_EQ(crateCounter.collisions, 1);
+    // The still ground minus the falling crate: pointing up.
+    EXPECT_GT(crateCounter.lastRelativeVelocity.y, 1.0f);
+    EXPECT_EQ(groundCounter.collisions, 0);  // a static collider has no body to hear it
+    EXPECT_EQ(zoneCounter.enters, 1);
+    EXPECT_EQ(crateCounter.enters, 1);
+    c.transform().setPosition({20, 0.5f, 0});
+    frames(3);
+    EXPECT_EQ(zoneCounter.exits, 1);
+    EXPECT_EQ(crateCounter.exits, 1);
+}
+
+TEST_F(PhysicsComponentsTest, WheelsCarryTheCarAndFollowTheirObjects) {
+    ground();
+    GameObject& car = engine_.createObject("Car");
+    car.transform().setPosition({0, 0.9f, 0});
+    auto& rb = car.AddComponent<Rigidbody>();
+    rb.mass = 1500.0f;
+    auto& box = car.AddComponent<BoxCollider>();
+    box.size = {1.8f, 1.0f, 4.4f};
+    box.refreshShape();
+    rb.body().setMass(1500.0f);
+    const std::array<Vector3, 4> at = {Vector3{-0.8f, -0.3f, 1.4f}, Vector3{0.8f, -0.3f, 1.4f},
+                                       Vector3{-0.8f, -0.3f, -1.3f}, Vector3{0.8f, -0.3f, -1.3f}};
+    std::array<WheelColliderComponent*, 4> wheels{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        GameObject& w = engine_.createObject("Wheel");
+        w.transform().setParent(&car.transform(), false);
+        w.transform().setLocalPosition(at[i]);
+        auto& wc = w.AddComponent<WheelColliderComponent>();
+        ASSERT_NE(wc.collider(), nullptr);
+        wc.collider()->setRadius(0.35f);
+        wc.collider()->setSuspensionSpring({35000.0f, 3000.0f, 0.5f});
+        wheels[i] = &wc;
+    }
+    frames(180);
+    for (WheelColliderComponent* w : wheels) {
+        EXPECT_TRUE(w->collider()->isGrounded());
+        EXPECT_NEAR(w->collider()->travel(), 0.5f, 0.05f);
+    }
+    EXPECT_NEAR(car.transform().position().y, 0.8f, 0.03f);
+    // A local move of the wheel object during the frame reaches the wheel.
+    wheels[0]->transform().setLocalPosition(at[0] + Vector3{-0.05f, 0, 0});
+    frames(2);
+    EXPECT_NEAR(wheels[0]->collider()->localPosition().x, -0.85f, 1e-4f);
+    // Switched off, it no longer carries its corner.
+    wheels[0]->setEnabled(false);
+    frames(2);
+    EXPECT_FALSE(wheels[0]->collider()->isGrounded());
+}
+
+}  // namespace
+}  // namespace engine::physics
