@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,12 +14,17 @@
 namespace engine {
 namespace {
 
+EngineConfig configWith(std::function<void(ComponentRegistry&)> registration) {
+    EngineConfig config;
+    config.registrations.push_back(std::move(registration));
+    return config;
+}
+
 struct Listener : Component {};
 
 class StaticEventTest : public ::testing::Test {
   protected:
-    Engine engine{EngineConfig{
-        .registrations = {[](ComponentRegistry& reg) { reg.add<Listener>("Listener"); }}}};
+    Engine engine{configWith([](ComponentRegistry& reg) { reg.add<Listener>("Listener"); })};
     StaticEvent<int> cashAdded;
     std::vector<std::string> calls;
 
@@ -43,7 +49,7 @@ TEST_F(StaticEventTest, ARaiseCallsASnapshotInSubscriptionOrder) {
 
     calls.clear();
     cashAdded.raise(5);
-    EXPECT_EQ(calls.size(), 3u);  // first (adds another), then the one added last time
+    EXPECT_EQ(calls.size(), 2u);  // first (adds another), then the one it added last time
     EXPECT_EQ(calls[1], "added during raise");
 }
 

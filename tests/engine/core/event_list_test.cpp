@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 
 namespace engine {
 namespace {
+
+EngineConfig configWith(std::function<void(ComponentRegistry&)> registration) {
+    EngineConfig config;
+    config.registrations.push_back(std::move(registration));
+    return config;
+}
 
 struct Receiver : Component {
     void Ping() { record("Ping"); }
@@ -23,14 +30,14 @@ struct Receiver : Component {
 
 class EventListTest : public ::testing::Test {
   protected:
-    Engine engine{EngineConfig{.registrations = {[](ComponentRegistry& reg) {
-                                   reg.add<Receiver>("Receiver")
-                                       .method("Ping", &Receiver::Ping)
-                                       .method("SetVolume", &Receiver::SetVolume)
-                                       .method("Show", &Receiver::Show)
-                                       .method("Toggle", &Receiver::Toggle)
-                                       .method("Fail", &Receiver::Fail);
-                               }}}};
+    Engine engine{configWith({[](ComponentRegistry& reg) {
+        reg.add<Receiver>("Receiver")
+            .method("Ping", &Receiver::Ping)
+            .method("SetVolume", &Receiver::SetVolume)
+            .method("Show", &Receiver::Show)
+            .method("Toggle", &Receiver::Toggle)
+            .method("Fail", &Receiver::Fail);
+    }})};
     std::vector<std::string> calls;
     EventList list;
 

@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/delayed_calls.h"
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
 
 namespace engine {
 namespace {
+
+EngineConfig configWith(std::function<void(ComponentRegistry&)> registration) {
+    EngineConfig config;
+    config.registrations.push_back(std::move(registration));
+    return config;
+}
 
 // Through a real engine: host lifetime and the clocks of the frame loop.
 struct Blinker : Component {
@@ -30,11 +38,11 @@ struct Blinker : Component {
 
 class RoutineEngineTest : public ::testing::Test {
   protected:
-    Engine engine{EngineConfig{.registrations = {[](ComponentRegistry& reg) {
-                                   reg.add<Blinker>("Blinker")
-                                       .routine("Loop", &Blinker::Loop)
-                                       .method("Count", &Blinker::Count);
-                               }}}};
+    Engine engine{configWith({[](ComponentRegistry& reg) {
+        reg.add<Blinker>("Blinker")
+            .routine("Loop", &Blinker::Loop)
+            .method("Count", &Blinker::Count);
+    }})};
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) {
             engine.runFrame(dt);
