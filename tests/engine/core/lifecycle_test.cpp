@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_test.h"
+#include "tests/engine/core/lifecycle_probe.h"
+
+using engine::GameObject;
+using engine::Handle;
+using testsupport::EngineTest;
+using testsupport::HarnessOptions;
+using testsupport::testData;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+class LifecycleTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        Probe::journal().clear();
+        registerProbes(engine().registry());
+    }
+    Probe& probe(GameObject& object, const std::string& label) {
+        auto& p = object.AddComponent<Probe>();
+        p.label = label;
+        return p;
+    }
+};
+
+TEST_F(LifecycleTest, SceneLoadRunsCreationInExecutionOrderThenStartBeforeFirstUpdate) {
+    HarnessOptions options;
+    options.contentDir = testData("core/lifecycle");
+    options.registrations = {registerProbes};
+    reset(options);
+    Probe::journal().clear();
+    ASSERT_TRUE(harness().start());
+    // Awake and OnEnable run in the load; priority -10 first, then scene order, then
+    // component order; the disabled component is created but not enabled.
+    EXPECT_EQ(Probe::journal(), (Journal{"early.Awake", "early.OnEnable", "a.Awake", "a.OnEnable",
+                                         "a2.Awake", "a2.OnEnable", "child.Awake",
+                                         "child.OnEnable", "off.Awake", "b.Awake", "b.OnEnable"}));
+    Probe::journal().clear();
+    frame();
+    const Journal& j = Probe::journal();
+    auto pos = [&](const std::string& e) { return std::find(j.begin(), j.end(), e) - j.begin(); };
+    EXPECT_LT(pos("early.Start"), pos("a.Start"));
+    EXPECT_LT(pos("b.Start"), pos("early.FixedUpdate"));
+    EXPECT_LT(pos("a.FixedUpdate"), pos("a.Update"));
+    EXPECT_LT(pos("b.Update"), pos("early.LateUpdate"));  // late updates follow all updates
+    EXPECT_EQ(Probe::of("off"), Journal{"Awake"});
+}
+
+TEST_F(LifecycleTest, AddComponentAndInstantiateRunCreationInsideTheCallAndStartLater) {
+    GameObject& holder = engine().createObject("holder");
+    Probe& added = probe(holder, "added");
+    EXPECT_EQ(Probe::of("added"), (Journal{"Awake", "OnEnable"}));
+    added.label = "added";  // fields set after the call are in place when Start runs
+
+    GameObject& copy = engine().instantiate(holder);
+    EXPECT_EQ(Probe::of("added"), (Journal{"Awake", "OnEnable", "Awake", "OnEnable"}));
+    EXPECT_NE(&copy, &holder);
+    frame();
+    EXPECT_EQ(Probe::of("added"),
+              (Journal{"Awake", "OnEnable", "Awake", "OnEnable", "Start", "Start", "FixedUpdate",
+                       "FixedUpdate", "Update", "Update", "LateUpdate", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ActivationRunsCreationOnceAndEnableDisableInsideTheCall) {
+    GameObject& parent = engine().createObject("parent");
+    GameObject& child = engine().createObject("child");
+    GameObject& hidden = engine().createObject("hidden");
+    child.transform().setParent(&parent.transform());
+    hidden.transform().setParent(&parent.transform());
+    hidden.SetActive(false);
+    parent.SetActive(false);
+    probe(child, "child");
+    probe(hidden, "hidden");
+    EXPECT_TRUE(Probe::journal().empty());  // inactive: nothing yet
+
+    parent.SetActive(true);
+    EXPECT_EQ(Probe::of("child"), (Journal{"Awake", "OnEnable"}));
+    EXPECT_TRUE(Probe::of("hidden").empty());  // its own flag is off
+    EXPECT_FALSE(hidden.activeInHierarchy());
+
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(Probe::of("child"), (Journal{"Awake", "OnEnable", "OnDisable", "OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentHiddenInItsCreationFrameStartsWhenFirstShown) {
+    GameObject& car = engine().createObject("car");
+    probe(car, "car");
+    car.SetActive(false);
+    frames(3);
+    EXPECT_EQ(Probe::of("car"), (Journal{"Awake", "OnEnable", "OnDisable"}));
+    car.SetActive(true);
+    frame();
+    EXPECT_EQ(Probe::of("car"), (Journal{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start",
+                                         "FixedUpdate", "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentLosesFramePassesButKeepsMessages) {
+    GameObject& object = engine().createObject("object");
+    Probe& p = probe(object, "p");
+    frame();
+    p.setEnabled(false);
+    Probe::journal().clear();
+    frame();
+    object.SendMessage("Ping");
+    EXPECT_EQ(Probe::journal(), Journal{"p.Ping"});
+    p.setEnabled(true);
+    EXPECT_EQ(Probe::of("p"), (Journal{"Ping", "OnEnable"}));  // no second Start
+}
+
+TEST_F(LifecycleTest, ComponentsAddedDuringAPassWaitForTheNextPass) {
+    struct Spawner : engine::Component {
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                auto& p = gameObject().AddComponent<Probe>();
+                p.label = "late";
+            }
+        }
+        bool spawned = false;
+    };
+    GameObject& object = engine().createObject("object");
+    object.AddComponent<Spawner>();
+    frame();
+    frame();
+    frame();
+    // Start on the next frame before its first update; no update in the frame it was added.
+    EXPECT_EQ(Probe::of("late"), (Journal{"Awake", "OnEnable", "LateUpdate", "Start",
+                                          "FixedUpdate", "Update", "LateUpdate", "FixedUpdate",
+                                          "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndKillsHandles) {
+    GameObject& parent = engine().createObject("parent");
+    GameObject& child = engine().createObject("child");
+    child.transform().setParent(&parent.transform());
+    probe(parent, "parent");
+    probe(child, "child");
+    frame();
+    Handle<GameObject> parentHandle = handleOf(parent);
+    Handle<Probe> childProbe = child.component<Probe>();
+    Probe::journal().clear();
+
+    engine().destroy(parent);
+    engine().destroy(parent);  // twice is harmless
+    EXPECT_TRUE(parentHandle);
+    EXPECT_EQ(parentHandle->name(), "parent");  // readable until the end of the frame
+    EXPECT_TRUE(Probe::journal().empty());
+    frame();
+    EXPECT_FALSE(parentHandle);
+    EXPECT_TRUE(parentHandle.isDead());
+    EXPECT_TRUE(childProbe == nullptr);
+    EXPECT_THROW((void)parentHandle->name(), engine::MissingReferenceError);
+    // Destroyed mid-frame: no further frame callbacks; disables, then destroys.
+    EXPECT_EQ(Probe::journal(),
+              (Journal{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    engine().destroy(parentHandle);  // a dead handle is a no-op
+    frame();
+}
+
+TEST_F(LifecycleTest, DestroyRunsOnDestroyOnlyAfterCreationAndNeverStartsTheUnstarted) {
+    GameObject& asleep = engine().createObject("asleep");
+    asleep.SetActive(false);
+    probe(asleep, "asleep");
+    GameObject& fresh = engine().createObject("fresh");
+    probe(fresh, "fresh");
+    engine().destroy(asleep);
+    engine().destroy(fresh);
+    frame();
+    EXPECT_TRUE(Probe::of("asleep").empty());
+    EXPECT_EQ(Probe::of("fresh"), (Journal{"Awake", "OnEnable", "OnDisable", "OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, TimedDestroyCountsGameTimeAndHoldsAtTimeScaleZero) {
+    GameObject& object = engine().createObject("object");
+    Handle<GameObject> handle = handleOf(object);
+    engine().destroy(object, 0.5f);
+    harness().runFor(0.3, 0.1f);
+    engine().time().setTimeScale(0.0f);
+    harness().runFor(2.0, 0.1f);
+    EXPECT_TRUE(handle);
+    engine().time().setTimeScale(1.0f);
+    harness().runFor(0.3, 0.1f);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheNextCalleeStillRuns) {
+    GameObject& object = engine().createObject("object");
+    object.SetActive(false);
+    Probe& bad = probe(object, "bad");
+    bad.throwIn = "Awake";
+    probe(object, "good");
+    object.SetActive(true);
+    EXPECT_EQ(Probe::journal(),
+              (Journal{"bad.Awake", "bad.OnEnable", "good.Awake", "good.OnEnable"}));
+    EXPECT_TRUE(log().containsSubstring(engine::LogLevel::Exception,
+                                        "probe failure in Awake of Probe on 'object'"));
+    bad.throwIn = "Update";
+    frame();
+    EXPECT_EQ(Probe::of("good").back(), "LateUpdate");
+    EXPECT_EQ(Probe::of("bad").back(), "LateUpdate");  // keeps its later callbacks
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
+    GameObject& awake = engine().createObject("awake");
+    probe(awake, "on").setEnabled(false);  // disabled still hears pause
+    GameObject& asleep = engine().createObject("asleep");
+    asleep.SetActive(false);
+    probe(asleep, "off");
+    engine().prefs().setInt("k", 1);
+    harness().background();
+    EXPECT_EQ(engine().prefs().flushCount(), 1);
+    harness().foreground();
+    harness().quit();
+    EXPECT_EQ(Probe::of("on"), (Journal{"Awake", "Pause", "Resume", "Quit", "OnDestroy"}));
+    EXPECT_TRUE(Probe::of("off").empty());
+    EXPECT_EQ(engine().prefs().flushCount(), 2);
+}
+
+}  // namespace
