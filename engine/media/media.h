@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -9,25 +10,28 @@
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/input/input.h"
 #include "engine/media/input/input_injector.h"
+#include "engine/media/tween/arg_tweens.h"
 #include "engine/media/tween/tween.h"
 
 namespace engine {
 
 class UiWidgetCollider;
 
-// Turns this frame's touches into canvas pointer events: the hit is the top-most raycast
-// target (later canvases by sorting order, later elements in hierarchy order lie on top),
-// skipping everything under a canvas group whose blocksRaycasts is off. Down, drag and end
-// go to the nearest handler up from the hit; up goes to whoever took the down; a click goes
-// to the pressed element when the release lands on it.
+// Turns this frame's touches into canvas pointer events. The hit is the top-most raycast
+// target: root canvases by sorting order (equal orders in scene order), and within a canvas
+// later elements in hierarchy order lie on top; everything under an enabled canvas group with
+// blocksRaycasts off is skipped. Down and drag go to the nearest handler up from the hit; up
+// goes to the element that took the down; a click goes to the nearest click handler up from
+// the pressed element when the release lands on it or below it; the end of a drag goes to the
+// element that took the drag.
 class CanvasEvents {
   public:
-    void add(Canvas& canvas);
-    void remove(Canvas& canvas);
-    void process(const Input& input);
+    void process(Engine& engine, const Input& input);
     // The top-most raycast target under the point, or nullptr.
-    GameObject* raycast(const Vector2& screenPoint) const;
-    bool isPointerOverUi(const Input& input, int fingerId = 0) const;
+    GameObject* raycast(Engine& engine, const Vector2& screenPoint) const;
+    bool isPointerOverUi(Engine& engine, const Input& input, int fingerId = 0) const;
+    // Forgets pointers in progress (a scene change or an input reset).
+    void reset() { pointers_.clear(); }
 
   private:
     struct Pointer {
@@ -35,34 +39,48 @@ class CanvasEvents {
         Vector2 pressPosition, last;
         bool dragging = false;
     };
-    std::vector<Handle<Canvas>> canvases_;
+    void begin(Engine& engine, const Touch& touch);
+    void move(Engine& engine, const Touch& touch, Pointer& pointer);
+    void end(Engine& engine, const Touch& touch, Pointer& pointer);
+
     std::map<int, Pointer> pointers_;
 };
 
-// The toolkit's pointer: hits widget colliders in the toolkit's world units and sends the
-// messages "OnPress" (bool), "OnClick", "OnDrag" (Vector2 pixel delta) and "OnDragEnd" to the
-// pressed widget's object.
+// The toolkit's pointer (the first touch): hits widget colliders in the toolkit's world units
+// and sends the messages "OnPress" (bool), "OnClick", "OnDrag" (Vector2, pixels moved this
+// frame) and "OnDragEnd" to the pressed widget's object. A release sends "OnPress" false, then
+// "OnDragEnd" after a drag, or "OnClick" when the finger ends on the pressed collider having
+// moved less than clickThreshold pixels in all.
 class ToolkitInput {
   public:
-    void add(UiWidgetCollider& collider);
-    void remove(UiWidgetCollider& collider);
     void process(Engine& engine, const Input& input);
-    UiWidgetCollider* hit(const Vector2& world) const;
+    // The top-most collider (highest widget depth, later in scene order on ties) under a point
+    // in toolkit world units, or nullptr.
+    UiWidgetCollider* hit(Engine& engine, const Vector2& world) const;
+    GameObject* pressed() const { return pressed_.get(); }
+    void reset();
 
-    Vector2 lastTouchPosition;       // pixels
+    float clickThreshold = 10.0f;    // pixels
+    Vector2 lastTouchPosition;       // pixels, origin bottom left
     Vector2 lastWorldTouchPosition;  // toolkit world units
-    Vector3 lastWorldHit;            // where the last press landed on its collider
-    // A widget's centre in screen pixels.
-    Vector2 screenCenter(Engine& engine, const GameObject& widget) const;
+    // The pointer's last point on the UI plane while a finger was down (z 0), in world units.
+    Vector3 lastWorldHit;
 
   private:
-    std::vector<Handle<UiWidgetCollider>> colliders_;
     Handle<GameObject> pressed_;
-    Vector2 travelled_;
+    Handle<UiWidgetCollider> pressedCollider_;
+    int finger_ = -1;
+    float travelled_ = 0.0f;
+    bool dragged_ = false;
 };
+
+// The screen centre in pixels of a canvas element (its rectangle's centre) or of a toolkit
+// widget (its collider's centre); empty for anything else.
+std::optional<Vector2> uiScreenCenter(const GameObject& element);
 
 // Rendering, audio, UI, tweening and input state of one engine, run from the frame loop:
 // input and pointer events at the input step, tweens and animation events after routines.
+// Make it (mediaOf) before the first frame so that frame's input is seen.
 class Media : public EngineSystem {
   public:
     explicit Media(Engine& engine);
@@ -70,27 +88,34 @@ class Media : public EngineSystem {
     Input& input() { return input_; }
     InputInjector& injector() { return injector_; }
     Tweens& tweens() { return tweens_; }
+    ArgTweens& argTweens() { return argTweens_; }
     CanvasEvents& canvasEvents() { return canvas_; }
     ToolkitInput& toolkitInput() { return toolkit_; }
     AudioState& audio() { return audio_; }
 
+    // Three levels, 0 (low) to 2 (high); other values log an error and change nothing.
     int qualityLevel() const { return qualityLevel_; }
     void setQualityLevel(int level);
-    int qualityLevelCount() const { return qualityCount_; }
+    int qualityLevelCount() const { return kQualityLevels; }
+
+    bool isPointerOverUi(int fingerId = 0) const;
 
     void onInput() override;
     void onTweens(float dt, float realDt) override;
+    void onShutdown() override;
 
   private:
+    static constexpr int kQualityLevels = 3;
+
     Engine& engine_;
     Input input_;
     InputInjector injector_{input_};
     Tweens tweens_;
+    ArgTweens argTweens_;
     CanvasEvents canvas_;
     ToolkitInput toolkit_;
     AudioState audio_;
-    int qualityLevel_ = 2;
-    int qualityCount_ = 3;
+    int qualityLevel_ = kQualityLevels - 1;
 };
 
 // The engine's media system, made and hooked into the frame loop on first use.

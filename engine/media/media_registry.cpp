@@ -32,6 +32,8 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.asset<RenderTexture, Texture>("RenderTexture").field("depth", &RenderTexture::depth);
     reg.asset<Sprite>("Sprite").field("texture", &Sprite::texture);
     reg.asset<AudioClip>("AudioClip").field("length", &AudioClip::length);
+    Material::Register(reg);
+    Mesh::Register(reg);
 
     reg.add<Renderer>("Renderer").field("materials", &Renderer::materials_);
     reg.add<MeshRenderer, Renderer>("MeshRenderer")

@@ -1,5 +1,7 @@
 #include "engine/media/render/material.h"
 
+#include "engine/core/registry.h"
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,11 @@ void store(Map& map, std::string_view key, T value) {
 }
 
 }  // namespace
+
+Material::Material(std::string shader) : shader_(std::move(shader)) {
+    declareColor("_Color", Color::white());
+    declareTexture("_MainTex", nullptr);
+}
 
 void Material::declareColor(std::string_view property, const Color& value) {
     declared_.emplace(property);
@@ -106,6 +113,54 @@ void Material::disableKeyword(std::string_view keyword) {
 
 bool Material::isKeywordEnabled(std::string_view keyword) const {
     return keywords_.find(keyword) != keywords_.end();
+}
+
+void Material::afterLoad() {
+    declareColor("_Color", contentColor_);
+    declareTexture("_MainTex", contentMainTexture_);
+    for (const auto& p : contentColors_) {
+        declareColor(p.name, p.value);
+    }
+    for (const auto& p : contentFloats_) {
+        declareFloat(p.name, p.value);
+    }
+    for (const auto& p : contentVectors_) {
+        declareVector(p.name, {p.value.r, p.value.g, p.value.b, p.value.a});
+    }
+    for (const auto& p : contentTextures_) {
+        declareTexture(p.name, p.texture);
+        setTextureOffset(p.name, p.offset);
+        setTextureScale(p.name, p.scale);
+    }
+    for (const auto& keyword : contentKeywords_) {
+        enableKeyword(keyword);
+    }
+}
+
+void Material::Register(ComponentRegistry& reg) {
+    reg.record<MaterialColorProperty>("MaterialColorProperty")
+        .field("name", &MaterialColorProperty::name)
+        .field("value", &MaterialColorProperty::value);
+    reg.record<MaterialFloatProperty>("MaterialFloatProperty")
+        .field("name", &MaterialFloatProperty::name)
+        .field("value", &MaterialFloatProperty::value);
+    reg.record<MaterialVectorProperty>("MaterialVectorProperty")
+        .field("name", &MaterialVectorProperty::name)
+        .field("value", &MaterialVectorProperty::value);
+    reg.record<MaterialTextureProperty>("MaterialTextureProperty")
+        .field("name", &MaterialTextureProperty::name)
+        .field("texture", &MaterialTextureProperty::texture)
+        .field("offset", &MaterialTextureProperty::offset)
+        .field("scale", &MaterialTextureProperty::scale);
+    reg.asset<Material>("Material")
+        .field("shader", &Material::shader_)
+        .field("color", &Material::contentColor_)
+        .field("mainTexture", &Material::contentMainTexture_)
+        .field("colors", &Material::contentColors_)
+        .field("floats", &Material::contentFloats_)
+        .field("vectors", &Material::contentVectors_)
+        .field("textures", &Material::contentTextures_)
+        .field("keywords", &Material::contentKeywords_);
 }
 
 }  // namespace engine

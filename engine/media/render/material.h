@@ -14,6 +14,29 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
+// Properties of a material as content lists them.
+struct MaterialColorProperty {
+    std::string name;
+    Color value = Color::white();
+};
+struct MaterialFloatProperty {
+    std::string name;
+    float value = 0.0f;
+};
+// A vector property; content writes it like a colour, [x, y, z, w].
+struct MaterialVectorProperty {
+    std::string name;
+    Color value{0.0f, 0.0f, 0.0f, 0.0f};
+};
+struct MaterialTextureProperty {
+    std::string name;
+    std::shared_ptr<Texture> texture;
+    Vector2 offset;
+    Vector2 scale{1.0f, 1.0f};
+};
+
 // A material: a shader name, named colour, float, vector and texture properties (with a
 // per-texture offset and scale) and shader keywords. The properties the content declares are
 // the shader's own: has-property answers for them, and a declared property reads its content
@@ -22,7 +45,8 @@ namespace engine {
 // object, so a change shows everywhere. Copying makes an independent instance.
 class Material : public Asset {
   public:
-    explicit Material(std::string shader = "Standard") : shader_(std::move(shader)) {}
+    // Declares the main colour (white) and the main texture (none).
+    explicit Material(std::string shader = "Standard");
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
@@ -64,7 +88,21 @@ class Material : public Asset {
     bool isKeywordEnabled(std::string_view keyword) const;
     std::vector<std::string> keywords() const { return {keywords_.begin(), keywords_.end()}; }
 
+    // Content: "shader", "color" (the main colour), "mainTexture", and the lists "colors",
+    // "floats", "vectors", "textures" (each {"name", value}) and "keywords". The main colour and
+    // texture are always declared; the listed properties are declared with their values.
+    void afterLoad() override;
+    static void Register(ComponentRegistry& registry);
+
   private:
+    Color contentColor_ = Color::white();
+    std::shared_ptr<Texture> contentMainTexture_;
+    std::vector<MaterialColorProperty> contentColors_;
+    std::vector<MaterialFloatProperty> contentFloats_;
+    std::vector<MaterialVectorProperty> contentVectors_;
+    std::vector<MaterialTextureProperty> contentTextures_;
+    std::vector<std::string> contentKeywords_;
+
     template <typename T>
     using Table = std::map<std::string, T, std::less<>>;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/math/scalar.h"
+#include "engine/core/registry.h"
 
 namespace engine {
 
@@ -12,6 +13,19 @@ Mesh::Mesh(std::string name, std::vector<Vector3> vertices, std::vector<int> tri
     setName(std::move(name));
     recalculateBounds();
     boundsRecalculations_ = 0;
+}
+
+void Mesh::afterLoad() {
+    recalculateBounds();
+    recalculateNormals();
+    boundsRecalculations_ = 0;
+    normalRecalculations_ = 0;
+}
+
+void Mesh::Register(ComponentRegistry& reg) {
+    reg.asset<Mesh>("Mesh")
+        .field("vertices", &Mesh::vertices_)
+        .field("triangles", &Mesh::triangles_);
 }
 
 void Mesh::setVertices(std::vector<Vector3> vertices) {

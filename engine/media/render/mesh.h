@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ComponentRegistry;
+
 // Vertex data a component can read and write (the car damage dents it). Normal and bounds
 // recalculations are counted so tests can see them.
 class Mesh : public Asset {
@@ -30,6 +32,10 @@ class Mesh : public Asset {
     const Bounds& bounds() const { return bounds_; }
     int normalRecalculations() const { return normalRecalculations_; }
     int boundsRecalculations() const { return boundsRecalculations_; }
+
+    // Content: "vertices" and "triangles"; bounds and normals are computed on load (not counted).
+    void afterLoad() override;
+    static void Register(ComponentRegistry& registry);
 
   private:
     std::vector<Vector3> vertices_;

@@ -1,0 +1,80 @@
+#include "engine/media/media.h"
+
+#include <string>
+
+#include "engine/media/anim/animator.h"
+#include "engine/media/toolkit/widgets.h"
+
+namespace engine {
+
+Media::Media(Engine& engine) : engine_(engine) {
+    tweens_.setErrorReporter([&engine](const char* what, std::exception_ptr error) {
+        engine.reportCallbackException(what, nullptr, error);
+    });
+}
+
+void Media::setQualityLevel(int level) {
+    if (level < 0 || level >= kQualityLevels) {
+        engine_.log().error("quality level " + std::to_string(level) + " is outside 0.." +
+                            std::to_string(kQualityLevels - 1) + "; it stays " +
+                            std::to_string(qualityLevel_));
+        return;
+    }
+    qualityLevel_ = level;
+}
+
+bool Media::isPointerOverUi(int fingerId) const {
+    return canvas_.isPointerOverUi(engine_, input_, fingerId);
+}
+
+void Media::onInput() {
+    input_.beginFrame();
+    canvas_.process(engine_, input_);
+    toolkit_.process(engine_, input_);
+}
+
+void Media::onTweens(float dt, float realDt) {
+    tweens_.update(dt, realDt);
+    argTweens_.update(dt);
+    for (const auto& animator : engine_.findObjectsOfType<Animator>()) {
+        if (Animator* a = animator.get()) {
+            engine_.isolated("animation event", a, [&] { a->advanceEvents(dt); });
+        }
+    }
+}
+
+void Media::onShutdown() {
+    tweens_.killAll();
+    argTweens_.stopAll();
+    canvas_.reset();
+    toolkit_.reset();
+}
+
+Media& mediaOf(Engine& engine) {
+    if (Media* media = findMedia(engine)) {
+        return *media;
+    }
+    auto media = std::make_shared<Media>(engine);
+    Media& made = *media;
+    engine.addSystem(std::move(media));
+    return made;
+}
+
+Media* findMedia(Engine& engine) {
+    return engine.findSystem<Media>();
+}
+
+std::optional<Vector2> uiScreenCenter(const GameObject& element) {
+    if (auto rect = element.component<RectTransform>()) {
+        return rect->screenRect().center();
+    }
+    if (auto collider = element.component<UiWidgetCollider>()) {
+        const ScreenInfo& screen = element.engine().screen();
+        const Vector3 c = collider->bounds().center;
+        return toolkitWorldToScreen({c.x, c.y}, static_cast<float>(screen.width),
+                                    static_cast<float>(screen.height));
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine
