@@ -1,0 +1,186 @@
+// The background scene loader, the image splash, the delayed loader and the scene opener.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/media/canvas/canvas.h"
+#include "state/scene/load_scene_manager.h"
+#include "state/scene/scene_loader.h"
+#include "state/scene/scene_loader_manager.h"
+#include "state/scene/scene_opener_button.h"
+#include "state/scene/splash_manager.h"
+#include "state_engine.h"
+
+namespace {
+
+using state_test::StateEngine;
+
+// Starts in the driving scene, away from the splash's own load.
+void StartInDrivingScene(StateEngine& game) {
+    ASSERT_TRUE(game->start());
+    game->scenes().load("GamePlayScene");
+    game.frames(1);
+    ASSERT_EQ(game.activeScene(), "GamePlayScene");
+}
+
+struct LoaderUi {
+    SceneLoader* loader;
+    engine::Text* text;
+    engine::Slider* slider;
+};
+
+LoaderUi MakeSceneLoader(StateEngine& game, bool timed) {
+    engine::GameObject& object = game->createObject("SceneLoader");
+    auto& text = object.AddComponent<engine::Text>();
+    auto& slider = object.AddComponent<engine::Slider>();
+    slider.setRange(0, 100);
+    auto& loader = object.AddComponent<SceneLoader>();
+    loader.m_Text = engine::handleOf(text);
+    loader.loadingSlider = engine::handleOf(slider);
+    loader.isGamePlay = timed;
+    loader.Duration = 3;
+    loader.sceneName = SceneLoader::SceneName::MainMenuGarage;
+    return {&loader, &text, &slider};
+}
+
+TEST(SceneLoader, PercentLabelHasThreeDigits) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "000%"},  {5.0f, "005%"},
+                                                   {50.0f, "050%"}, {99.4f, "099%"},
+                                                   {99.9f, "100%"}, {100.0f, "100%"}};
+    for (const auto& [percent, label] : cases) {
+        EXPECT_EQ(SceneLoader::PercentLabel(percent), label) << percent;
+    }
+    EXPECT_EQ(SceneLoader::SceneNameText(SceneLoader::SceneName::Menu), "Menu");
+    EXPECT_EQ(SceneLoader::SceneNameText(SceneLoader::SceneName::MainMenuGarage), "MainMenuGarage");
+}
+
+TEST(SceneLoader, TimedModeCountsUpAndActivatesAfterItsDuration) {
+    StateEngine game;
+    StartInDrivingScene(game);
+    LoaderUi ui = MakeSceneLoader(game, true);
+
+    game.frames(1);  // the routine's first frame: the load begins
+    game.seconds(1.5f);
+    EXPECT_EQ(ui.text->text, "050%");
+    EXPECT_NEAR(ui.slider->value(), 50.0f, 0.01f);
+    EXPECT_TRUE(ui.loader->load()->progress() >= 0.9f);
+    EXPECT_FALSE(ui.loader->load()->isDone());
+
+    game.seconds(1.4f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene") << "held back until 3 s have passed";
+    EXPECT_EQ(ui.text->text, "098%");
+    game.seconds(0.2f);
+    EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+}
+
+// A slow load activates only when it reaches 0.9, however long ago the time ran out.
+TEST(SceneLoader, TimedModeWaitsForTheLoadWhenItIsSlower) {
+    StateEngine game;
+    StartInDrivingScene(game);
+    game->scenes().setAsyncFrames(300);  // 0.9 after 5 s
+    LoaderUi ui = MakeSceneLoader(game, true);
+    game.frames(1);
+    game.seconds(3.5f);
+    EXPECT_EQ(ui.text->text, "100%");
+    EXPECT_EQ(ui.slider->value(), 100.0f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    game.seconds(1.4f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    game.seconds(0.3f);
+    EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+}
+
+TEST(SceneLoader, ButtonModeShowsNoPercentageAndWaitsForTheButton) {
+    StateEngine game;
+    StartInDrivingScene(game);
+    LoaderUi ui = MakeSceneLoader(game, false);
+    game.seconds(20.0f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    EXPECT_EQ(ui.text->text, "");
+    EXPECT_EQ(ui.loader->load()->progress(), 0.9f);
+    ui.loader->ActivateScene();
+    game.frames(2);
+    EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+}
+
+TEST(SceneLoader, ASceneOutsideTheBuildLoadsNothing) {
+    StateEngine game;
+    StartInDrivingScene(game);
+    LoaderUi ui = MakeSceneLoader(game, true);
+    ui.loader->sceneName = SceneLoader::SceneName::Menu;  // not in the game's build
+    game.seconds(4.0f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    EXPECT_FALSE(ui.loader->isLoading());
+    EXPECT_GE(game->log().count(engine::LogLevel::Error), 1u);
+}
+
+TEST(Splash_Manager, ProgressLabelRoundsHalfToEven) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "LOADING 0%"},
+                                                   {0.125f, "LOADING 12%"},
+                                                   {0.375f, "LOADING 38%"},
+                                                   {0.5f, "LOADING 50%"},
+                                                   {1.0f, "LOADING 100%"}};
+    for (const auto& [fill, label] : cases) {
+        EXPECT_EQ(Splash_Manager::ProgressLabel(fill), label) << fill;
+    }
+}
+
+TEST(Splash_Manager, FillsOverSplashTimeThenRecordsTheFirstLaunchAndLoadsTheGarage) {
+    // A key already there (an earlier launch) is left as it is.
+    for (const int earlier : {0, 7}) {
+        StateEngine game;
+        StartInDrivingScene(game);
+        if (earlier != 0) {
+            game->prefs().setInt("IsFirstTimeOpen", earlier);
+        }
+        engine::GameObject& object = game->createObject("Splash");
+        auto& bar = object.AddComponent<engine::Image>();
+        auto& label = object.AddComponent<engine::Text>();
+        auto& splash = object.AddComponent<Splash_Manager>();
+        splash.FillBar = engine::handleOf(bar);
+        splash.ProgressText = engine::handleOf(label);
+        splash.SplashTime = 4;
+        game.frames(1);
+        EXPECT_EQ(bar.fillAmount, 0.0f);
+
+        game.seconds(2.0f);
+        EXPECT_EQ(label.text, "LOADING 50%") << earlier;
+        EXPECT_NEAR(bar.fillAmount, 0.5f, 0.01f);
+        EXPECT_FALSE(game->prefs().hasKey("IsFirstTimeOpen") && earlier == 0);
+
+        game.seconds(2.2f);
+        EXPECT_EQ(game.activeScene(), "MainMenuGarage") << earlier;
+        EXPECT_EQ(game->prefs().getInt("IsFirstTimeOpen"), earlier == 0 ? 1 : earlier);
+    }
+}
+
+TEST(LoadSceneManager, LoadsItsSceneAfterTheDelay) {
+    StateEngine game;
+    StartInDrivingScene(game);
+    auto& manager = game->createObject("Load").AddComponent<LoadSceneManager>();
+    EXPECT_EQ(manager.sceneName, "MainMenu");
+    manager.sceneName = "MainMenuGarage";
+    game.seconds(2.9f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    game.seconds(0.3f);
+    EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+}
+
+// Both entry points store the target, put the game back to normal speed and go to the Loader.
+TEST(SceneOpenerButton, StoresTheTargetRestoresTimeAndLoadsTheLoader) {
+    for (const bool viaOnClick : {false, true}) {
+        StateEngine game;
+        StartInDrivingScene(game);
+        game->time().setTimeScale(0);
+        auto& opener = game->createObject("Opener").AddComponent<SceneOpenerButton>();
+        opener.sceneName = "MainMenuGarage";
+        viaOnClick ? opener.OnClick() : opener.SceneLoad();
+        EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, "MainMenuGarage");
+        EXPECT_EQ(game->time().timeScale(), 1.0f);
+        game.frames(1);
+        EXPECT_EQ(game.activeScene(), "Loader");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/media/media.h"
+#include "state/register_state_components.h"
+
+namespace state_test {
+
+inline constexpr float kFrame = 1.0f / 60.0f;
+
+inline std::filesystem::path GameContent() {
+    return std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
+}
+inline std::filesystem::path StateTestContent() {
+    return std::filesystem::path(DRIFTYARD_TEST_DATA) / "state";
+}
+
+// An engine with the media and game-state components, the game's statics reset around it and
+// every scene change recorded.
+class StateEngine {
+  public:
+    explicit StateEngine(std::filesystem::path content = GameContent(),
+                         std::filesystem::path dataDir = {})
+        : engine_(Config(std::move(content), std::move(dataDir))) {
+        ResetStateStatics();
+        AddStateResetHooks(engine_);
+        engine::mediaOf(engine_);
+        engine_.scenes().addChangeListener(
+            [this](const std::string& name, int) { scenesSeen.push_back(name); });
+    }
+    ~StateEngine() { ResetStateStatics(); }
+
+    engine::Engine& operator*() { return engine_; }
+    engine::Engine* operator->() { return &engine_; }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine_.runFrame(kFrame);
+        }
+    }
+    // Whole frames of 1/60 s covering `seconds`.
+    void seconds(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    const std::string& activeScene() { return engine_.scenes().activeName(); }
+
+    // Taps a canvas element at its pivot, as a finger would.
+    void tap(std::string_view path) {
+        engine::Handle<engine::GameObject> target = engine_.findPath(path);
+        const engine::Vector2 at = target->component<engine::RectTransform>()->screenPosition();
+        engine::InputInjector& input = engine::mediaOf(engine_).injector();
+        input.touchDown(0, at);
+        frames(1);
+        input.touchUp(0);
+        frames(1);
+    }
+
+    std::vector<std::string> scenesSeen;
+
+  private:
+    static engine::EngineConfig Config(std::filesystem::path content,
+                                       std::filesystem::path dataDir) {
+        engine::EngineConfig config;
+        config.contentDir = std::move(content);
+        config.dataDir = std::move(dataDir);
+        config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents};
+        return config;
+    }
+
+    engine::Engine engine_;
+};
+
+}  // namespace state_test
