@@ -23,12 +23,13 @@ struct Probe : engine::Component {
         return out;
     }
 
-    std::string label = "probe";
+    // Defaults to the object's name.
+    std::string label;
     std::string throwIn;  // name of a callback that throws
     int updates = 0;
 
     void note(const char* what) {
-        journal().push_back(label + "." + what);
+        journal().push_back(who() + "." + what);
         if (throwIn == what) {
             throw std::runtime_error("probe failure");
         }
@@ -47,7 +48,8 @@ struct Probe : engine::Component {
     void OnApplicationPause(bool paused) override { note(paused ? "Pause" : "Resume"); }
     void OnApplicationQuit() override { note("Quit"); }
     void Ping() { note("Ping"); }
-    void Say(std::string text) { journal().push_back(label + ".Say " + text); }
+    void Say(std::string text) { journal().push_back(who() + ".Say " + text); }
+    std::string who() const { return label.empty() ? gameObject().name() : label; }
 };
 
 // Runs before every Probe in each pass.

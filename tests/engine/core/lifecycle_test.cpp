@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/engine_test.h"
 #include "tests/engine/core/lifecycle_probe.h"
+#include "tests/support/engine_test.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -35,29 +35,28 @@ TEST_F(LifecycleTest, SceneLoadRunsCreationInExecutionOrderThenStartBeforeFirstU
     // Awake and OnEnable run in the load; priority -10 first, then scene order, then
     // component order; the disabled component is created but not enabled.
     EXPECT_EQ(Probe::journal(), (Journal{"early.Awake", "early.OnEnable", "a.Awake", "a.OnEnable",
-                                         "a2.Awake", "a2.OnEnable", "child.Awake",
-                                         "child.OnEnable", "off.Awake", "b.Awake", "b.OnEnable"}));
+                                         "a2.Awake", "a2.OnEnable", "child.Awake", "child.OnEnable",
+                                         "off.Awake", "b.Awake", "b.OnEnable"}));
     Probe::journal().clear();
-    frame();
+    frame(0.02f);
     const Journal& j = Probe::journal();
     auto pos = [&](const std::string& e) { return std::find(j.begin(), j.end(), e) - j.begin(); };
     EXPECT_LT(pos("early.Start"), pos("a.Start"));
     EXPECT_LT(pos("b.Start"), pos("early.FixedUpdate"));
     EXPECT_LT(pos("a.FixedUpdate"), pos("a.Update"));
     EXPECT_LT(pos("b.Update"), pos("early.LateUpdate"));  // late updates follow all updates
-    EXPECT_EQ(Probe::of("off"), Journal{"Awake"});
+    EXPECT_TRUE(Probe::of("off").empty());                // disabled: no start, no frame passes
 }
 
 TEST_F(LifecycleTest, AddComponentAndInstantiateRunCreationInsideTheCallAndStartLater) {
-    GameObject& holder = engine().createObject("holder");
-    Probe& added = probe(holder, "added");
+    GameObject& holder = engine().createObject("added");
+    holder.AddComponent<Probe>();
     EXPECT_EQ(Probe::of("added"), (Journal{"Awake", "OnEnable"}));
-    added.label = "added";  // fields set after the call are in place when Start runs
 
     GameObject& copy = engine().instantiate(holder);
     EXPECT_EQ(Probe::of("added"), (Journal{"Awake", "OnEnable", "Awake", "OnEnable"}));
     EXPECT_NE(&copy, &holder);
-    frame();
+    frame(0.02f);
     EXPECT_EQ(Probe::of("added"),
               (Journal{"Awake", "OnEnable", "Awake", "OnEnable", "Start", "Start", "FixedUpdate",
                        "FixedUpdate", "Update", "Update", "LateUpdate", "LateUpdate"}));
@@ -87,12 +86,12 @@ TEST_F(LifecycleTest, ActivationRunsCreationOnceAndEnableDisableInsideTheCall) {
 
 TEST_F(LifecycleTest, ComponentHiddenInItsCreationFrameStartsWhenFirstShown) {
     GameObject& car = engine().createObject("car");
-    probe(car, "car");
+    car.AddComponent<Probe>();
     car.SetActive(false);
     frames(3);
     EXPECT_EQ(Probe::of("car"), (Journal{"Awake", "OnEnable", "OnDisable"}));
     car.SetActive(true);
-    frame();
+    frame(0.02f);
     EXPECT_EQ(Probe::of("car"), (Journal{"Awake", "OnEnable", "OnDisable", "OnEnable", "Start",
                                          "FixedUpdate", "Update", "LateUpdate"}));
 }
@@ -115,21 +114,19 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAPassWaitForTheNextPass) {
         void Update() override {
             if (!spawned) {
                 spawned = true;
-                auto& p = gameObject().AddComponent<Probe>();
-                p.label = "late";
+                gameObject().AddComponent<Probe>();
             }
         }
         bool spawned = false;
     };
-    GameObject& object = engine().createObject("object");
+    GameObject& object = engine().createObject("late");
     object.AddComponent<Spawner>();
-    frame();
-    frame();
-    frame();
+    frame(0.02f);
+    frame(0.02f);
+    frame(0.02f);
     // Start on the next frame before its first update; no update in the frame it was added.
-    EXPECT_EQ(Probe::of("late"), (Journal{"Awake", "OnEnable", "LateUpdate", "Start",
-                                          "FixedUpdate", "Update", "LateUpdate", "FixedUpdate",
-                                          "Update", "LateUpdate"}));
+    EXPECT_EQ(Probe::of("late"), (Journal{"Awake", "OnEnable", "Start", "FixedUpdate", "Update",
+                                          "LateUpdate", "FixedUpdate", "Update", "LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndKillsHandles) {
@@ -154,8 +151,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndKillsHandles) {
     EXPECT_TRUE(childProbe == nullptr);
     EXPECT_THROW((void)parentHandle->name(), engine::MissingReferenceError);
     // Destroyed mid-frame: no further frame callbacks; disables, then destroys.
-    EXPECT_EQ(Probe::journal(),
-              (Journal{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(Probe::journal(), (Journal{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy",
+                                         "child.OnDestroy"}));
     engine().destroy(parentHandle);  // a dead handle is a no-op
     frame();
 }
@@ -165,7 +162,7 @@ TEST_F(LifecycleTest, DestroyRunsOnDestroyOnlyAfterCreationAndNeverStartsTheUnst
     asleep.SetActive(false);
     probe(asleep, "asleep");
     GameObject& fresh = engine().createObject("fresh");
-    probe(fresh, "fresh");
+    fresh.AddComponent<Probe>();
     engine().destroy(asleep);
     engine().destroy(fresh);
     frame();
@@ -204,8 +201,8 @@ TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheNextCalleeStillRuns) {
 }
 
 TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
-    GameObject& awake = engine().createObject("awake");
-    probe(awake, "on").setEnabled(false);  // disabled still hears pause
+    GameObject& awake = engine().createObject("on");
+    awake.AddComponent<Probe>().setEnabled(false);  // disabled still hears pause
     GameObject& asleep = engine().createObject("asleep");
     asleep.SetActive(false);
     probe(asleep, "off");
@@ -214,7 +211,8 @@ TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
     EXPECT_EQ(engine().prefs().flushCount(), 1);
     harness().foreground();
     harness().quit();
-    EXPECT_EQ(Probe::of("on"), (Journal{"Awake", "Pause", "Resume", "Quit", "OnDestroy"}));
+    EXPECT_EQ(Probe::of("on"),
+              (Journal{"Awake", "OnEnable", "OnDisable", "Pause", "Resume", "Quit", "OnDestroy"}));
     EXPECT_TRUE(Probe::of("off").empty());
     EXPECT_EQ(engine().prefs().flushCount(), 2);
 }
