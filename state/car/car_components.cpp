@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/media/audio/audio_clip.h"
 #include "state/car/car_collision.h"
+#include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
@@ -12,7 +13,12 @@
 void RegisterCarComponents(engine::ComponentRegistry& registry) {
     RegisterKelvoSettings(registry);
     RegisterKelvoGroundMaterials(registry);
-    registry.add<CarCollision>("CarCollision").field("grounded", &CarCollision::grounded);
+    RegisterKelvoCarController(registry);
+    RegisterKelvoWheelCollider(registry);
+    // Before the controller in every pass: the controller reads the ground flag.
+    registry.add<CarCollision>("CarCollision")
+        .priority(90)
+        .field("grounded", &CarCollision::grounded);
     registry.add<MenuController>("MenuController")
         .field("gearTriangle", &MenuController::gearTriangle)
         .field("rimSparkleAudio", &MenuController::rimSparkleAudio);

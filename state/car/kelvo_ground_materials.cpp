@@ -6,9 +6,8 @@
 
 void RegisterKelvoGroundMaterials(engine::ComponentRegistry& registry) {
     using G = GroundMaterialFrictions;
-    // The physic materials (groundMaterial, terrainPhysicMaterial) are read once the physics
-    // layer registers its material as an asset type.
     registry.record<G>("GroundMaterialFrictions")
+        .field("groundMaterial", &G::groundMaterial)
         .field("forwardStiffness", &G::forwardStiffness)
         .field("sidewaysStiffness", &G::sidewaysStiffness)
         .field("slip", &G::slip)
@@ -19,6 +18,7 @@ void RegisterKelvoGroundMaterials(engine::ComponentRegistry& registry) {
     registry.asset<M>("Kelvo_GroundMaterials")
         .field("frictions", &M::frictions)
         .field("useTerrainSplatMapForGroundFrictions", &M::useTerrainSplatMapForGroundFrictions)
+        .field("terrainPhysicMaterial", &M::terrainPhysicMaterial)
         .field("terrainSplatMapIndex", &M::terrainSplatMapIndex);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/physics/wheel_friction_curve.h"
+#include "state/car/wheel_torque.h"
 
 namespace engine {
 class AudioClip;
@@ -24,6 +26,7 @@ class Kelvo_CarControllerV3;
 class Kelvo_GroundMaterials;
 class Kelvo_Settings;
 class Kelvo_Skidmarks;
+struct GroundMaterialFrictions;
 
 // A car wheel beside the engine's wheel collider: places and spins the visible wheel, applies
 // drive torque, brakes (with anti-lock and the stability aid) and steering from the controller,
@@ -107,4 +110,19 @@ class Kelvo_WheelCollider : public engine::Component {
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+
+  private:
+    // The player car whose sand and offroad values the wheels raise; this wheel's own car
+    // when no player car is registered.
+    Kelvo_CarControllerV3* PlayerCar() const;
+    WheelPosition Position() const;
+    void ApplyCurves();
+    void SetSandShare(bool on);
+    void SetOffroadShare(bool on);
+    // Grip, damping and sound of a ground, with the drift values in drift mode.
+    void TakeGround(const GroundMaterialFrictions& ground, float forwardStiffness,
+                    float sidewaysStiffness);
+    // Smoke of ground entry `entry` (or, with burnt tyres, the rear rim sparks) in drift modes.
+    void GroundParticles(std::size_t entry, float slipLimit, bool rimSparksWithBurntTires);
+    void SkidAudio(float carSpeed, float dt);
 };

@@ -8,9 +8,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/media/input/input.h"
+#include "engine/media/media.h"
+#include "engine/physics/body.h"
 #include "engine/physics/rigidbody.h"
 #include "state/car/car_collision.h"
+#include "state/car/car_physics.h"
 #include "state/car/drivetrain.h"
 #include "state/car/gear_tables.h"
 #include "state/car/kelvo_create_audio_source.h"
@@ -23,15 +25,6 @@ using engine::Vector3;
 using engine::math::clamp;
 using engine::math::clamp01;
 
-namespace {
-
-engine::physics::Body* BodyOf(const engine::Handle<engine::physics::Rigidbody>& rigid) {
-    engine::physics::Rigidbody* r = rigid.get();
-    return r ? &r->body() : nullptr;
-}
-
-}  // namespace
-
 Kelvo_Settings& Kelvo_CarControllerV3::KelvoSettings() {
     if (!KelvoSettingsInstance) {
         KelvoSettingsInstance = Kelvo_Settings::Instance();
@@ -39,8 +32,12 @@ Kelvo_Settings& Kelvo_CarControllerV3::KelvoSettings() {
     return *KelvoSettingsInstance;
 }
 
-float Kelvo_CarControllerV3::PhysicsStep() const { return engine().time().fixedDeltaTime(); }
-float Kelvo_CarControllerV3::FrameTime() const { return engine().time().deltaTime(); }
+float Kelvo_CarControllerV3::PhysicsStep() const {
+    return engine().time().fixedStep();
+}
+float Kelvo_CarControllerV3::FrameTime() const {
+    return engine().time().frameTime();
+}
 
 float Kelvo_CarControllerV3::_gasInput() const {
     if (fuelInput <= 0.25f || changingGear || cutGas) {
@@ -71,9 +68,13 @@ float Kelvo_CarControllerV3::_boostInput() const {
     return 1.0f;
 }
 
-bool Kelvo_CarControllerV3::automaticGear() { return KelvoSettings().useAutomaticGear; }
+bool Kelvo_CarControllerV3::automaticGear() {
+    return KelvoSettings().useAutomaticGear;
+}
 
-bool Kelvo_CarControllerV3::OverTorque() const { return speed > maxspeed || !engineRunning; }
+bool Kelvo_CarControllerV3::OverTorque() const {
+    return speed > maxspeed || !engineRunning;
+}
 
 float Kelvo_CarControllerV3::ForwardVelocity() const {
     const engine::physics::Body* body = BodyOf(rigid);
@@ -110,7 +111,7 @@ void Kelvo_CarControllerV3::Awake() {
 
     Kelvo_Settings& settings = KelvoSettings();
     if (settings.overrideFixedTimeStep) {
-        engine().time().setFixedDeltaTime(settings.fixedTimeStep);
+        engine().time().setFixedStep(settings.fixedTimeStep);
     }
 
     rigid = gameObject().component<engine::physics::Rigidbody>();
@@ -235,7 +236,7 @@ void Kelvo_CarControllerV3::Update() {
 void Kelvo_CarControllerV3::Inputs() {
     Kelvo_Settings& settings = KelvoSettings();
     if (settings.controllerType == Kelvo_Settings::ControllerType::Keyboard) {
-        const engine::Input& input = engine().input();
+        const engine::Input& input = engine::mediaOf(engine()).input();
         const float vertical = input.getAxis(settings.verticalInput);
         gasInput = vertical;
         brakeInput = clamp01(-vertical);
@@ -262,7 +263,8 @@ void Kelvo_CarControllerV3::Inputs() {
                 indicatorsOn != IndicatorsOn::Left ? IndicatorsOn::Left : IndicatorsOn::Off;
         }
         if (input.getKeyDown(settings.hazardIndicatorKB)) {
-            indicatorsOn = indicatorsOn != IndicatorsOn::All ? IndicatorsOn::All : IndicatorsOn::Off;
+            indicatorsOn =
+                indicatorsOn != IndicatorsOn::All ? IndicatorsOn::All : IndicatorsOn::Off;
         }
         NGear = input.getKey(settings.NGear);
         if (!automaticGear()) {
@@ -350,8 +352,7 @@ void Kelvo_CarControllerV3::TorqueCurve() {
 void Kelvo_CarControllerV3::DrivenWheelSpeeds(float& left, float& right) const {
     const bool front = _wheelTypeChoise == WheelType::FWD;
     const Kelvo_WheelCollider* l = (front ? FrontLeftWheelCollider : RearLeftWheelCollider).get();
-    const Kelvo_WheelCollider* r =
-        (front ? FrontRightWheelCollider : RearRightWheelCollider).get();
+    const Kelvo_WheelCollider* r = (front ? FrontRightWheelCollider : RearRightWheelCollider).get();
     left = l ? l->wheelRPMToSpeed : 0.0f;
     right = r ? r->wheelRPMToSpeed : 0.0f;
 }
@@ -396,7 +397,7 @@ void Kelvo_CarControllerV3::GearBox() {
         }
     }
     if (automatic) {
-        const Kelvo_WheelCollider* frontLeft = FrontLeftWheelCollider.get();
+        Kelvo_WheelCollider* frontLeft = FrontLeftWheelCollider.get();
         const bool rollingForward = frontLeft && frontLeft->RPM() > 0.0f;
         const auto gear = static_cast<std::size_t>(currentGear);
         if (currentGear < totalGears - 1 && !changingGear && gear < targetSpeedForGear.size() &&
@@ -425,8 +426,8 @@ void Kelvo_CarControllerV3::Clutch() {
     const float firstGearTarget =
         FirstGearTargetSpeed(targetSpeedForGear, maxspeed, gearShiftingThreshold);
     const float target =
-        ClutchTarget(currentGear, useClutchMarginAtFirstGear, launched, _gasInput(),
-                     clutchInertia, (rearLeft + rearRight) / 2.0f, firstGearTarget, changingGear);
+        ClutchTarget(currentGear, useClutchMarginAtFirstGear, launched, _gasInput(), clutchInertia,
+                     (rearLeft + rearRight) / 2.0f, firstGearTarget, changingGear);
     clutchInput = StepClutch(clutchInput, target, PhysicsStep(), cutGas, handbrakeInput, NGear);
 }
 
@@ -438,8 +439,8 @@ engine::Routine Kelvo_CarControllerV3::ChangingGear(int gear) {
     }
     if (!settings.gearShiftingClips.empty()) {
         const auto& clips = settings.gearShiftingClips;
-        const auto pick = static_cast<std::size_t>(
-            engine().random().range(0, static_cast<int>(clips.size())));
+        const auto pick =
+            static_cast<std::size_t>(engine().random().range(0, static_cast<int>(clips.size())));
         gearShiftingSound = Kelvo_CreateAudioSource::NewAudioSource(
             gameObject(), "Gear Shifting AudioSource", 0.0f, 0.5f,
             settings.maxGearShiftingSoundVolume, clips[pick], false, true, true);
@@ -467,14 +468,16 @@ engine::Routine Kelvo_CarControllerV3::ChangingGear(int gear) {
     changingGear = false;
 }
 
-void Kelvo_CarControllerV3::StartEngine() { StartRoutine(StartEngineDelayed()); }
+void Kelvo_CarControllerV3::StartEngine() {
+    StartRoutine(StartEngineDelayed());
+}
 
 engine::Routine Kelvo_CarControllerV3::StartEngineDelayed() {
     engineRunning = false;
     fuelInput = 0.0f;
-    engineStartSound = Kelvo_CreateAudioSource::NewAudioSource(
-        gameObject(), "Engine Start AudioSource", 5.0f, 10.0f, 1.0f, engineStartClip, false, true,
-        true);
+    engineStartSound =
+        Kelvo_CreateAudioSource::NewAudioSource(gameObject(), "Engine Start AudioSource", 5.0f,
+                                                10.0f, 1.0f, engineStartClip, false, true, true);
     co_await engine::WaitForSeconds{1.0f};
     engineRunning = true;
     fuelInput = 1.0f;
