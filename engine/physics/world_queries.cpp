@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -38,7 +39,64 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return objectPasses(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!objectPasses(object, filter)) {
+            return false;
+        }
+        // Boxes standing alone (ground slabs, walls, ramps) are answered exactly here, which
+        // is both faster and more precise than the general convex cast.
+        if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (Collider* collider = standaloneColliderOf(object)) {
+                const_cast<RayCollector*>(this)->rayBox(*object, *collider);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void rayBox(const btCollisionObject& object, Collider& collider) {
+        if (!world.passesFilter(collider, filter)) {
+            return;
+        }
+        const auto& box = static_cast<const btBoxShape&>(*object.getCollisionShape());
+        const btVector3 half = box.getHalfExtentsWithMargin();
+        const btTransform& t = object.getWorldTransform();
+        const btVector3 a = t.invXform(from);
+        const btVector3 d = t.getBasis().transpose() * (to - from);
+        float enter = 0.0f;
+        float exit = 1.0f;
+        int axis = -1;
+        float side = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < 1e-12f) {
+                if (a[i] < -half[i] || a[i] > half[i]) {
+                    return;
+                }
+                continue;
+            }
+            float t0 = (-half[i] - a[i]) / d[i];
+            float t1 = (half[i] - a[i]) / d[i];
+            float s = -1.0f;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                s = 1.0f;
+            }
+            if (t0 > enter) {
+                enter = t0;
+                axis = i;
+                side = s;
+            }
+            exit = std::min(exit, t1);
+            if (enter > exit) {
+                return;
+            }
+        }
+        if (axis < 0) {
+            return;  // the ray starts inside the box
+        }
+        btVector3 localNormal(0, 0, 0);
+        localNormal[axis] = side;
+        record(&object, collider, enter, t.getBasis() * localNormal);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -47,23 +105,31 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         if (collider == nullptr || !world.passesFilter(*collider, filter)) {
             return m_closestHitFraction;
         }
-        RaycastHit hit;
-        hit.point = fromBt(from.lerp(to, r.m_hitFraction));
         const btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                           : r.m_collisionObject->getWorldTransform().getBasis() *
                                                 r.m_hitNormalLocal;
-        hit.normal = fromBt(n.normalized());
-        hit.distance = r.m_hitFraction * length;
-        hit.collider = collider;
-        hit.body = collider->attachedBody();
-        m_collisionObject = r.m_collisionObject;
+        record(r.m_collisionObject, *collider, r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+
+    void record(const btCollisionObject* object, Collider& collider, float fraction,
+                const btVector3& normal) {
+        if (!all && fraction > m_closestHitFraction) {
+            return;
+        }
+        RaycastHit hit;
+        hit.point = fromBt(from.lerp(to, fraction));
+        hit.normal = fromBt(normal.normalized());
+        hit.distance = fraction * length;
+        hit.collider = &collider;
+        hit.body = collider.attachedBody();
+        m_collisionObject = object;
         if (all) {
             hits.push_back(hit);
-            return m_closestHitFraction;
+            return;
         }
-        m_closestHitFraction = r.m_hitFraction;
+        m_closestHitFraction = fraction;
         hits.assign(1, hit);
-        return r.m_hitFraction;
     }
 
     const World& world;

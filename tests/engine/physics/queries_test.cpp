@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/world.h"
 
@@ -47,6 +48,23 @@ TEST(QueriesTest, RaycastTakesTheNearestHitThatPassesTheFilter) {
 
     EXPECT_FALSE(s.world.raycast({0, 10, 0}, Vector3::down(), 5, hit, notTheCar));
     EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST(QueriesTest, RaysAgainstTurnedBoxesHitTheRightFace) {
+    World world;
+    auto box = world.createCollider(BoxShape{{}, {2, 2, 2}});
+    box->setPose({0, 0, 10}, Quaternion::euler(0, 45, 0));
+    RaycastHit hit;
+    ASSERT_TRUE(world.raycast({0, 0, 0}, Vector3::forward(), 20, hit));
+    // The corner faces the ray: it arrives sqrt(2) before the centre.
+    EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(std::fabs(hit.normal.x), std::sqrt(0.5f), 1e-4f);
+    EXPECT_LT(hit.normal.z, 0.0f);
+    // Grazing past the corner misses; starting inside sees nothing.
+    EXPECT_FALSE(world.raycast({1.5f, 0, 0}, Vector3::forward(), 20, hit));
+    EXPECT_FALSE(world.raycast({0, 0, 10}, Vector3::forward(), 20, hit));
+    // Only a hit within the length counts.
+    EXPECT_FALSE(world.raycast({0, 0, 0}, Vector3::forward(), 8, hit));
 }
 
 TEST(QueriesTest, LayerMaskSkipsLayers) {
