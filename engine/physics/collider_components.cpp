@@ -80,12 +80,18 @@ void ColliderComponent::refreshShape() {
 
 void ColliderComponent::attachToBody() {
     generation_ = system_->bodyGeneration();
-    rigidbody_ = gameObject().componentInParent<Rigidbody>();
-    Rigidbody* rb = rigidbody_.get();
+    Handle<Rigidbody> found = gameObject().componentInParent<Rigidbody>();
+    Rigidbody* rb = found.get();
     if (rb != nullptr && !rb->isActiveAndEnabled()) {
-        rigidbody_ = {};
+        found = {};
         rb = nullptr;
     }
+    const Body* current = collider_->attachedBody();
+    if (rb != nullptr ? (current == &rb->body()) : (current == nullptr && !rigidbody_.isDead())) {
+        rigidbody_ = found;
+        return;  // some other body came or went: this collider stays where it is
+    }
+    rigidbody_ = found;
     if (rb != nullptr) {
         relativePose(transform(), rb->transform(), lastPosition_, lastRotation_);
         collider_->attach(&rb->body(), lastPosition_, lastRotation_);

@@ -114,6 +114,19 @@ TEST_F(PhysicsComponentsTest, CollisionAndTriggerEventsReachTheListeners) {
     EXPECT_EQ(crateCounter.exits, 1);
 }
 
+TEST_F(PhysicsComponentsTest, OtherBodiesComingAndGoingLeaveRestingContactsAlone) {
+    ground();
+    GameObject& c = crate({0, 1, 0});
+    auto& counter = c.AddComponent<HitCounter>();
+    frames(60);
+    ASSERT_EQ(counter.collisions, 1);
+    GameObject& other = crate({10, 1, 0});
+    frames(30);
+    other.SetActive(false);
+    frames(30);
+    EXPECT_EQ(counter.collisions, 1);
+}
+
 TEST_F(PhysicsComponentsTest, WheelsCarryTheCarAndFollowTheirObjects) {
     ground();
     GameObject& car = engine_.createObject("Car");
