@@ -1,0 +1,179 @@
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "engine/media/canvas/canvas.h"
+#include "tests/engine/media/media_fixture.h"
+
+namespace mediatest {
+namespace {
+
+using engine::Vector2;
+
+class CanvasUiTest : public MediaTest {
+  protected:
+    CanvasUiTest() { useContent("canvas"); }
+    MediaRecorder& recorder() { return *find("Recorder").component<MediaRecorder>(); }
+    Vector2 centreOf(std::string_view path) { return *engine::uiScreenCenter(find(path)); }
+};
+
+TEST_F(CanvasUiTest, ButtonBoundByNameRunsItsMethodOnAScriptedClick) {
+    const Vector2 at = centreOf("Canvas/Play");
+    EXPECT_FLOAT_EQ(at.x, 960.0f - 600.0f);
+    EXPECT_FLOAT_EQ(at.y, 540.0f + 300.0f);
+
+    injector().touchDown(0, at);
+    frame();
+    EXPECT_TRUE(recorder().calls.empty()) << "a press alone is no click";
+    injector().touchUp(0);
+    frame();
+    EXPECT_EQ(recorder().calls, std::vector<std::string>{"Clicked Play"});
+    EXPECT_EQ(errorCount(), 0u);
+}
+
+TEST_F(CanvasUiTest, ClicksLandOnTheTopMostTargetThatTakesThem) {
+    struct Case {
+        const char* clicked;  // whose centre is touched
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Canvas/Locked", {}},                            // not interactable
+        {"Canvas/Group/Grouped", {}},                     // its group is not interactable
+        {"Canvas/Over", {}},                              // a later sibling covers Under
+        {"Canvas/Ghost/GhostImage", {"Clicked Behind"}},  // the group lets hits through
+        {"Canvas/Hidden", {"Clicked PopupButton"}},       // the popup canvas sorts above
+        {"Popup/PopupButton", {"Clicked PopupButton"}},
+    };
+    for (const Case& c : cases) {
+        recorder().calls.clear();
+        clickAt(centreOf(c.clicked));
+        EXPECT_EQ(recorder().calls, c.expected) << c.clicked;
+    }
+}
+
+TEST_F(CanvasUiTest, RaycastFindsTheTopMostTargetAndPointerOverUi) {
+    auto& events = media().canvasEvents();
+    EXPECT_EQ(events.raycast(engine(), centreOf("Canvas/Under")), &find("Canvas/Over"));
+    EXPECT_EQ(events.raycast(engine(), centreOf("Canvas/Ghost/GhostImage")),
+              &find("Canvas/Behind"));
+    EXPECT_EQ(events.raycast(engine(), centreOf("Canvas/Hidden")), &find("Popup/PopupButton"));
+    EXPECT_EQ(events.raycast(engine(), {5.0f, 5.0f}), nullptr);
+
+    find("Canvas/Over").SetActive(false);
+    EXPECT_EQ(events.raycast(engine(), centreOf("Canvas/Under")), &find("Canvas/Under"));
+
+    injector().touchDown(0, {5.0f, 5.0f});
+    frame();
+    EXPECT_FALSE(media().isPointerOverUi());
+    injector().touchMove(0, centreOf("Canvas/Play"));
+    frame();
+    EXPECT_TRUE(media().isPointerOverUi());
+}
+
+TEST_F(CanvasUiTest, ReleaseAwayFromThePressedButtonIsNoClick) {
+    injector().touchDown(0, centreOf("Canvas/Play"));
+    frame();
+    injector().touchMove(0, {5.0f, 5.0f});
+    frame();
+    injector().touchUp(0);
+    frame();
+    EXPECT_TRUE(recorder().calls.empty());
+}
+
+TEST_F(CanvasUiTest, DisabledOrHiddenButtonTakesNoClick) {
+    auto& play = find("Canvas/Play");
+    const Vector2 at = centreOf("Canvas/Play");
+    play.component<engine::Button>()->setEnabled(false);
+    clickAt(at);
+    play.component<engine::Button>()->setEnabled(true);
+    play.SetActive(false);
+    clickAt(at);
+    EXPECT_TRUE(recorder().calls.empty());
+    play.SetActive(true);
+    clickAt(at);
+    EXPECT_EQ(recorder().calls, std::vector<std::string>{"Clicked Play"});
+}
+
+// Setting a slider's value clamps it and raises the change event with the new value whenever
+// the clamped value differs from the old one; setting it without notify is silent.
+TEST_F(CanvasUiTest, SliderRaisesItsChangeEventWhenTheClampedValueChanges) {
+    auto& slider = *find("Canvas/Volume").component<engine::Slider>();
+    ASSERT_FLOAT_EQ(slider.value(), 50.0f);
+    struct Step {
+        std::function<void()> change;
+        float value;
+        std::vector<float> events;  // all events so far
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Step steps[] = {
+        {[&] { slider.setValue(50.0f); }, 50.0f, {}},
+        {[&] { slider.setValue(70.0f); }, 70.0f, {70.0f}},
+        {[&] { slider.setValue(150.0f); }, 100.0f, {70.0f, 100.0f}},
+        {[&] { slider.setValue(120.0f); }, 100.0f, {70.0f, 100.0f}},
+        {[&] { slider.setValueWithoutNotify(20.0f); }, 20.0f, {70.0f, 100.0f}},
+        {[&] { slider.setValue(-5.0f); }, 0.0f, {70.0f, 100.0f, 0.0f}},
+        {[&] { slider.setValue(nan); }, 0.0f, {70.0f, 100.0f, 0.0f}},
+        {[&] { slider.setRange(10.0f, 20.0f); }, 10.0f, {70.0f, 100.0f, 0.0f, 10.0f}},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_FLOAT_EQ(slider.value(), step.value) << "step " << i;
+        EXPECT_EQ(recorder().values, step.events) << "step " << i;
+        ++i;
+    }
+}
+
+TEST_F(CanvasUiTest, SliderFollowsThePointerAcrossItsRectangle) {
+    auto& volume = find("Canvas/Volume");
+    const auto rect = volume.component<engine::RectTransform>()->screenRect();
+    injector().touchDown(0, {rect.x + rect.width * 0.25f, rect.center().y});
+    frame();
+    EXPECT_FLOAT_EQ(volume.component<engine::Slider>()->value(), 25.0f);
+    injector().touchMove(0, {rect.x + rect.width * 2.0f, rect.center().y});
+    frame();
+    EXPECT_FLOAT_EQ(volume.component<engine::Slider>()->value(), 100.0f);
+    EXPECT_EQ(recorder().values, (std::vector<float>{25.0f, 100.0f}));
+}
+
+TEST_F(CanvasUiTest, PointerHandlersGetDownDragUpAndEndDragWithPositions) {
+    auto& pad = *find("Canvas/Pad").component<engine::PointerEvents>();
+    std::vector<std::string> seen;
+    const auto record = [&](const char* kind) {
+        return [&seen, kind](const engine::PointerEventData& d) {
+            seen.push_back(std::string(kind) + " " + std::to_string(int(d.position.x)) + "," +
+                           std::to_string(int(d.position.y)) + " d" +
+                           std::to_string(int(d.delta.x)));
+        };
+    };
+    pad.addListener(engine::PointerEventKind::Down, record("down"));
+    pad.addListener(engine::PointerEventKind::Drag, record("drag"));
+    pad.addListener(engine::PointerEventKind::Up, record("up"));
+    pad.addListener(engine::PointerEventKind::Click, record("click"));
+    pad.addListener(engine::PointerEventKind::EndDrag, record("enddrag"));
+
+    const Vector2 at = centreOf("Canvas/Pad");  // (960, 140)
+    injector().touchDown(0, at);
+    frame();
+    injector().touchMove(0, at + Vector2{30.0f, 0.0f});
+    frame();
+    injector().touchMove(0, at + Vector2{50.0f, 0.0f});
+    frame();
+    injector().touchUp(0);
+    frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 960,140 d0", "drag 990,140 d30",
+                                              "drag 1010,140 d20", "up 1010,140 d0",
+                                              "click 1010,140 d0", "enddrag 1010,140 d0"}));
+}
+
+TEST_F(CanvasUiTest, ScreenCentreIsOnlyForUiElements) {
+    EXPECT_FALSE(engine::uiScreenCenter(find("Recorder")).has_value());
+    const Vector2 at = centreOf("Canvas/Group/Grouped");
+    EXPECT_FLOAT_EQ(at.x, 960.0f);
+    EXPECT_FLOAT_EQ(at.y, 840.0f);
+}
+
+}  // namespace
+}  // namespace mediatest
