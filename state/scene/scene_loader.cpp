@@ -34,9 +34,11 @@ engine::Routine SceneLoader::LoadingRoutine() {
     load_->setAllowActivation(false);
     loadingStartTime_ = e.time().time();
     isLoading_ = true;
+    // The held-back progress is a float ratio that can land a hair under 0.9.
+    constexpr float kReady = 0.9f - 1e-4f;
     while (!load_->isDone() && !load_->cancelled()) {
         const double elapsed = e.time().time() - loadingStartTime_;
-        if (load_->progress() >= 0.9f &&
+        if (load_->progress() >= kReady &&
             ((isGamePlay && elapsed >= Duration) || (!isGamePlay && startLoading))) {
             load_->setAllowActivation(true);
         }

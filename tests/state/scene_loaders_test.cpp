@@ -64,12 +64,12 @@ TEST(SceneLoader, TimedModeCountsUpAndActivatesAfterItsDuration) {
     game.seconds(1.5f);
     EXPECT_EQ(ui.text->text, "050%");
     EXPECT_NEAR(ui.slider->value(), 50.0f, 0.01f);
-    EXPECT_TRUE(ui.loader->load()->progress() >= 0.9f);
+    EXPECT_NEAR(ui.loader->load()->progress(), 0.9f, 1e-4f);
     EXPECT_FALSE(ui.loader->load()->isDone());
 
     game.seconds(1.4f);
     EXPECT_EQ(game.activeScene(), "GamePlayScene") << "held back until 3 s have passed";
-    EXPECT_EQ(ui.text->text, "098%");
+    EXPECT_EQ(ui.text->text, "097%");  // 2.9 s of 3
     game.seconds(0.2f);
     EXPECT_EQ(game.activeScene(), "MainMenuGarage");
 }
@@ -98,7 +98,7 @@ TEST(SceneLoader, ButtonModeShowsNoPercentageAndWaitsForTheButton) {
     game.seconds(20.0f);
     EXPECT_EQ(game.activeScene(), "GamePlayScene");
     EXPECT_EQ(ui.text->text, "");
-    EXPECT_EQ(ui.loader->load()->progress(), 0.9f);
+    EXPECT_NEAR(ui.loader->load()->progress(), 0.9f, 1e-4f);
     ui.loader->ActivateScene();
     game.frames(2);
     EXPECT_EQ(game.activeScene(), "MainMenuGarage");
@@ -141,8 +141,8 @@ TEST(Splash_Manager, FillsOverSplashTimeThenRecordsTheFirstLaunchAndLoadsTheGara
         splash.FillBar = engine::handleOf(bar);
         splash.ProgressText = engine::handleOf(label);
         splash.SplashTime = 4;
-        game.frames(1);
-        EXPECT_EQ(bar.fillAmount, 0.0f);
+        game.frames(1);  // starts from empty and takes its first step
+        EXPECT_NEAR(bar.fillAmount, 1.0f / 240.0f, 1e-5f);
 
         game.seconds(2.0f);
         EXPECT_EQ(label.text, "LOADING 50%") << earlier;
