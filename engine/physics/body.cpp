@@ -508,7 +508,6 @@ void Body::rebuildShape() {
         inWorld_ = true;
         refreshActivation();
     }
-    world_.forgetBody(*this);
     syncTriggers();
 }
 
