@@ -1,0 +1,154 @@
+#include "app/cli.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "app/headless_player.h"
+#include "app/prefs_command.h"
+#include "engine/base/files.h"
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
+namespace app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL]\n"
+    "  driftyard prefs list [--data-dir DIR]\n"
+    "  driftyard prefs get KEY [--data-dir DIR]\n";
+
+int Usage(std::ostream& err, const std::string& problem) {
+    err << "driftyard: " << problem << '\n' << kUsage;
+    return 2;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+std::filesystem::path ExecutableDir() {
+#ifdef __linux__
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        return exe.parent_path();
+    }
+#endif
+    return std::filesystem::current_path();
+}
+
+// Reads "--name VALUE" options after the subcommand words; returns an error text or empty.
+std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayOptions& play,
+                        std::vector<std::string>& positional) {
+    for (size_t i = from; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            play.headless = true;
+        } else if (a == "--script") {
+            if (!value(v))
+                return "--script needs a file";
+            play.script = v;
+        } else if (a == "--data-dir") {
+            if (!value(v))
+                return "--data-dir needs a folder";
+            play.dataDir = v;
+        } else if (a == "--content") {
+            if (!value(v))
+                return "--content needs a folder";
+            play.contentDir = v;
+        } else if (a == "--log") {
+            if (!value(v))
+                return "--log needs a level";
+            auto level = engine::parseLogLevel(v);
+            if (!level)
+                return "unknown log level '" + v + "' (info, warning, error)";
+            play.logLevel = *level;
+        } else if (a.rfind("--", 0) == 0) {
+            return "unknown option '" + a + "'";
+        } else {
+            positional.push_back(a);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path DefaultContentDir() {
+    const std::filesystem::path exeDir = ExecutableDir();
+    for (const auto& candidate : {exeDir / "content", exeDir.parent_path() / "content"}) {
+        if (std::filesystem::is_directory(candidate / "scenes")) {
+            return candidate;
+        }
+    }
+#ifdef DRIFTYARD_SOURCE_DIR
+    return std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
+#else
+    return exeDir / "content";
+#endif
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return Usage(err, "no command");
+    }
+    PlayOptions options;
+    std::vector<std::string> positional;
+    const std::string& command = args[0];
+    if (command == "play") {
+        if (auto problem = ReadOptions(args, 1, options, positional); !problem.empty()) {
+            return Usage(err, problem);
+        }
+        if (!positional.empty()) {
+            return Usage(err, "unexpected argument '" + positional[0] + "'");
+        }
+        if (options.dataDir.empty())
+            options.dataDir = engine::defaultDataDirectory();
+        if (options.contentDir.empty())
+            options.contentDir = DefaultContentDir();
+        if (!options.headless) {
+            if (!HasDisplay()) {
+                err << "driftyard: no display found; run with --headless for the scripted "
+                       "session\n";
+            } else {
+                err << "driftyard: this build has no desktop window; run with --headless\n";
+            }
+            return 2;
+        }
+        return RunHeadless(options, out, err);
+    }
+    if (command == "prefs") {
+        if (auto problem = ReadOptions(args, 1, options, positional); !problem.empty()) {
+            return Usage(err, problem);
+        }
+        if (options.dataDir.empty())
+            options.dataDir = engine::defaultDataDirectory();
+        if (positional.size() == 1 && positional[0] == "list") {
+            return ListPrefs(options.dataDir, out, err);
+        }
+        if (positional.size() == 2 && positional[0] == "get") {
+            return GetPref(options.dataDir, positional[1], out, err);
+        }
+        return Usage(err, "prefs takes 'list' or 'get KEY'");
+    }
+    if (command == "--help" || command == "help") {
+        out << kUsage;
+        return 0;
+    }
+    return Usage(err, "unknown command '" + command + "'");
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace app {
+
+// What `driftyard play` was asked to do.
+struct PlayOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> script;  // none: the demo script in the content folder
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
+};
+
+// Runs the command line (without the program name). Returns the process exit status:
+// 0 success, 1 a failed check (expect-scene, prefs get of an absent key), 2 a usage or
+// script error.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The content folder beside the binary (or its parent), else the one in the source tree.
+std::filesystem::path DefaultContentDir();
+
+}  // namespace app

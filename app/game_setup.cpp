@@ -1,0 +1,30 @@
+#include "app/game_setup.h"
+
+#include "engine/media/media.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/register_physics.h"
+#include "state/car/car_components.h"
+#include "state/register_state_components.h"
+
+namespace app {
+
+engine::EngineConfig GameConfig(const std::filesystem::path& contentDir,
+                                const std::filesystem::path& dataDir) {
+    engine::EngineConfig config;
+    config.contentDir = contentDir;
+    config.dataDir = dataDir;
+    // Media first: game components derive from its widgets.
+    config.registrations.push_back(engine::RegisterMediaComponents);
+    config.registrations.push_back(engine::RegisterPhysicsComponents);
+    config.registrations.push_back(RegisterStateComponents);
+    config.registrations.push_back(RegisterCarComponents);
+    return config;
+}
+
+void InstallSystems(engine::Engine& engine) {
+    engine::mediaOf(engine);
+    engine::physics::PhysicsSystem::of(engine);
+    AddStateResetHooks(engine);
+}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/base/log.h"
+#include "engine/base/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ =
+            fs::temp_directory_path() /
+            ("driftyard-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int run(std::vector<std::string> args) {
+        out_.str("");
+        err_.str("");
+        return app::RunCli(args, out_, err_);
+    }
+
+    fs::path dir_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(CliTest, PrefsListPrintsEveryKeySortedWithItsType) {
+    {
+        engine::Log log;
+        engine::Prefs prefs(log, dir_);
+        prefs.setString("CurrentCarID", "010");
+        prefs.setInt("Cash", 1500);
+        prefs.setFloat("AudioVolume", 0.5f);
+        prefs.save();
+    }
+    ASSERT_EQ(run({"prefs", "list", "--data-dir", dir_.string()}), 0) << err_.str();
+    EXPECT_EQ(out_.str(),
+              "AudioVolume\tfloat\t0.5\n"
+              "Cash\tint\t1500\n"
+              "CurrentCarID\tstring\t010\n");
+
+    ASSERT_EQ(run({"prefs", "get", "Cash", "--data-dir", dir_.string()}), 0);
+    EXPECT_EQ(out_.str(), "1500\n");
+    EXPECT_EQ(run({"prefs", "get", "Diamond", "--data-dir", dir_.string()}), 1);
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(CliTest, UsageErrorsExitWithStatusTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"fly"},
+        {"prefs"},
+        {"prefs", "drop", "Cash"},
+        {"play", "--headless", "--log", "loud"},
+        {"play", "--headless", "--script"},
+        {"play", "--turbo"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_EQ(run(args), 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_NE(err_.str().find("usage"), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, PlayWithoutHeadlessAndNoDisplaySaysSo) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(run({"play", "--data-dir", dir_.string()}), 2);
+    EXPECT_NE(err_.str().find("no display"), std::string::npos);
+}
+
+}  // namespace
