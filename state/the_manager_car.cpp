@@ -16,8 +16,8 @@ void TheManager::GetCurrentCarValues(bool getRealCarValues) {
     if (stock) {
         currentCarLevel = stock->requiredLevel;
     } else if (currentCarID.empty()) {
-        e.log().warning("No current car is saved yet; car level stays " +
-                        std::to_string(currentCarLevel));
+        e.log().info("No current car is saved yet; car level stays " +
+                     std::to_string(currentCarLevel));
     } else {
         // The loading scene calls this on its way to the next scene: it must not stop there.
         e.log().error("Car template \"" + path + "\" with StockCarProperties not found; car " +

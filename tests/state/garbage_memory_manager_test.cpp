@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/memory.h"
+#include "engine/core/engine.h"
+#include "state/scene/scene_loader_manager.h"
+#include "state_engine.h"
 
 namespace {
 
@@ -38,6 +43,37 @@ TEST(GarbageMemoryManager, CollectsByBudgetBelowTheHighWaterAndFullyAbove) {
         EXPECT_EQ(manager.lastFrameMemory, f.heap);
     }
     EXPECT_EQ(memory.lastIncrementalBudgetNs, 3);
+}
+
+// In the game: automatic collection goes off once, and a heap above the high water is
+// collected every frame until it drops.
+TEST(GarbageMemoryManager, TakesOverCollectionInTheGarage) {
+    auto memory = std::make_shared<engine::FakeMemoryControl>();
+    memory->setIncrementalSliceNs(3'000'000);
+    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    ASSERT_TRUE(game->start());
+    game->scenes().load("MainMenuGarage");
+    game.frames(1);
+    memory->setHeapBytes(129 * MiB);
+    game.frames(3);
+    EXPECT_FALSE(memory->automaticCollection());
+    EXPECT_EQ(memory->setAutomaticCalls, 1);
+    EXPECT_EQ(memory->generation0Collections, 3);
+    memory->setHeapBytes(20 * MiB);
+    game.frames(3);
+    EXPECT_EQ(memory->generation0Collections, 3);
+}
+
+// The Loader frees unused assets and collects fully once, as it starts.
+TEST(GarbageMemoryManager, LoaderReleasesAndCollectsOnEntry) {
+    auto memory = std::make_shared<engine::FakeMemoryControl>();
+    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    ASSERT_TRUE(game->start());
+    SceneLoaderManager::sceneNameToLoad = "GamePlayScene";
+    game->scenes().load("Loader");
+    game.seconds(1.0f);
+    EXPECT_EQ(memory->fullCollections, 1);
+    EXPECT_EQ(game->resources().unloadUnusedCalls(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ inline std::filesystem::path StateTestContent() {
 class StateEngine {
   public:
     explicit StateEngine(std::filesystem::path content = GameContent(),
-                         std::filesystem::path dataDir = {})
-        : engine_(Config(std::move(content), std::move(dataDir))) {
+                         std::filesystem::path dataDir = {},
+                         std::shared_ptr<engine::MemoryControl> memory = nullptr)
+        : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
         ResetStateStatics();
         AddStateResetHooks(engine_);
         engine::mediaOf(engine_);
@@ -61,9 +63,10 @@ class StateEngine {
     std::vector<std::string> scenesSeen;
 
   private:
-    static engine::EngineConfig Config(std::filesystem::path content,
-                                       std::filesystem::path dataDir) {
+    static engine::EngineConfig Config(std::filesystem::path content, std::filesystem::path dataDir,
+                                       std::shared_ptr<engine::MemoryControl> memory) {
         engine::EngineConfig config;
+        config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
         config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents};
