@@ -38,7 +38,7 @@ void UiTweener::Sample(float factor, bool isFinished) {
     OnUpdate(animationCurve.evaluate(f), isFinished);
 }
 
-void UiTweener::restart(float newDuration, float delay) {
+void UiTweener::restart(float newDuration, float delay, const std::function<void()>& setEnd) {
     duration = newDuration;
     startDelay = delay;
     style = TweenStyle::Once;
@@ -48,6 +48,7 @@ void UiTweener::restart(float newDuration, float delay) {
     heldFrame_ = engine().time().frameCount();
     SetStartToCurrentValue();
     SetEndToCurrentValue();
+    setEnd();
     if (newDuration <= 0.0f) {
         factor_ = 1.0f;
         Sample(1.0f, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/math/color.h"
 #include "engine/base/math/curve.h"
 #include "engine/base/math/quaternion.h"
@@ -48,9 +50,15 @@ class UiTweener : public Component {
     // duration of 0 or less it samples the end at once and disables itself.
     template <class T>
     static T& Begin(GameObject& object, float duration, float delay = 0.0f) {
+        return Begin<T>(object, duration, delay, [](T&) {});
+    }
+    // The same, with setEnd(tween) choosing the end before anything is sampled (so a duration
+    // of 0 or less lands on that end at once).
+    template <class T, class SetEnd>
+    static T& Begin(GameObject& object, float duration, float delay, SetEnd&& setEnd) {
         Handle<T> found = object.component<T>();
         T& tween = found ? *found : object.AddComponent<T>();
-        tween.restart(duration, delay);
+        tween.restart(duration, delay, [&] { setEnd(tween); });
         return tween;
     }
 
@@ -62,7 +70,7 @@ class UiTweener : public Component {
     virtual void OnUpdate(float factor, bool isFinished) = 0;
 
   private:
-    void restart(float duration, float delay);
+    void restart(float duration, float delay, const std::function<void()>& setEnd);
     void finish();
 
     float factor_ = 0.0f;

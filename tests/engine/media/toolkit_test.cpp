@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include "engine/media/canvas/canvas.h"
+#include "engine/media/toolkit/tweener.h"
+#include "engine/media/toolkit/widgets.h"
+#include "tests/engine/media/media_fixture.h"
+
+namespace mediatest {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// A game-side tween on the extensible base: records every update it gets.
+class FadeProbe : public engine::UiTweener {
+  public:
+    float from = 0.0f;
+    float to = 1.0f;
+    float current = 0.0f;
+    std::vector<std::pair<float, bool>> updates;
+    float value() const { return current; }
+    void SetStartToCurrentValue() override { from = current; }
+    void SetEndToCurrentValue() override { to = current; }
+
+  protected:
+    void OnUpdate(float factor, bool finished) override {
+        current = from + (to - from) * factor;
+        updates.emplace_back(factor, finished);
+    }
+};
+
+class ToolkitTest : public MediaTest {
+  protected:
+    // Frames of 0.1 s of real time.
+    void realFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            frame(0.1f);
+        }
+    }
+    GameObject& widget(const char* name, const Vector3& position, const Vector3& size, int depth) {
+        GameObject& o = engine().createObject(name);
+        o.transform().setPosition(position);
+        o.AddComponent<engine::UiSprite>().depth = depth;
+        auto& collider = o.AddComponent<engine::UiWidgetCollider>();
+        collider.size = size;
+        o.AddComponent<MediaRecorder>();
+        return o;
+    }
+};
+
+// Menus replay a finished fade by enabling it and resetting it to its start, at time scale 0.
+TEST_F(ToolkitTest, AlphaFadeReplaysFromItsStartInRealTime) {
+    GameObject& panel = engine().createObject("Panel");
+    auto& image = panel.AddComponent<engine::Image>();
+    image.color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+    auto& fade = panel.AddComponent<engine::TweenAlpha>();
+    fade.from = 0.0f;
+    fade.to = 1.0f;
+    fade.duration = 1.0f;
+    realFrames(12);
+    ASSERT_FALSE(fade.enabled()) << "a finished once-tween disables itself";
+    ASSERT_FLOAT_EQ(image.color.a, 1.0f);
+
+    engine().time().setTimeScale(0.0f);
+    frame(0.1f);
+    fade.setEnabled(true);
+    fade.ResetToBeginning();
+    EXPECT_FLOAT_EQ(image.color.a, 0.0f) << "the start applies within the reset";
+    realFrames(5);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-5f);
+    realFrames(5);
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+    EXPECT_FALSE(fade.enabled());
+    EXPECT_FLOAT_EQ(image.color.r, 0.2f);
+    EXPECT_FLOAT_EQ(image.color.g, 0.4f);
+    EXPECT_FLOAT_EQ(image.color.b, 0.6f);
+}
+
+TEST_F(ToolkitTest, GameTimeTweenHoldsAtTimeScaleZeroAndRealTimeOneRuns) {
+    GameObject& o = engine().createObject("Fades");
+    auto& realTime = o.AddComponent<FadeProbe>();
+    GameObject& p = engine().createObject("GameFades");
+    auto& gameTime = p.AddComponent<FadeProbe>();
+    gameTime.ignoreTimeScale = false;
+    EXPECT_TRUE(realTime.ignoreTimeScale) << "real time is the default";
+    engine().time().setTimeScale(0.0f);
+    realFrames(4);
+    EXPECT_NEAR(realTime.tweenFactor(), 0.4f, 1e-5f);
+    EXPECT_FLOAT_EQ(gameTime.tweenFactor(), 0.0f);
+}
+
+TEST_F(ToolkitTest, EnablingPlaysOnFromTheCurrentFactor) {
+    GameObject& o = engine().createObject("Fade");
+    auto& fade = o.AddComponent<FadeProbe>();
+    fade.setEnabled(false);
+    fade.setTweenFactor(0.5f);
+    frame(0.1f);
+    fade.PlayForward();
+    realFrames(2);
+    EXPECT_NEAR(fade.tweenFactor(), 0.7f, 1e-5f);
+}
+
+TEST_F(ToolkitTest, OnceTweenEndsExactlyCallsItsListenersThenDisables) {
+    GameObject& o = engine().createObject("Flash");
+    auto& recorder = o.AddComponent<MediaRecorder>();
+    auto& fade = o.AddComponent<FadeProbe>();
+    fade.duration = 0.25f;
+    fade.onFinished.addPersistent({engine::handleOf<engine::Component>(recorder),
+                                   "Finished",
+                                   engine::PersistentListener::ArgMode::None,
+                                   {}});
+    bool enabledInListener = false;
+    fade.onFinished.addListener(
+        [&](const engine::MethodArg&) { enabledInListener = fade.enabled(); });
+    realFrames(5);
+    ASSERT_FALSE(fade.updates.empty());
+    EXPECT_EQ(fade.updates.back(), std::make_pair(1.0f, true));
+    EXPECT_FLOAT_EQ(fade.current, 1.0f);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"Finished"});
+    EXPECT_TRUE(enabledInListener) << "listeners run before it disables itself";
+    EXPECT_FALSE(fade.enabled());
+}
+
+TEST_F(ToolkitTest, PingPongAndLoopStylesKeepPlaying) {
+    GameObject& o = engine().createObject("Pulse");
+    auto& pingPong = o.AddComponent<FadeProbe>();
+    pingPong.style = engine::TweenStyle::PingPong;
+    GameObject& p = engine().createObject("Spin");
+    auto& loop = p.AddComponent<FadeProbe>();
+    loop.style = engine::TweenStyle::Loop;
+    realFrames(14);  // 1.4 s
+    EXPECT_NEAR(pingPong.tweenFactor(), 0.6f, 1e-4f);
+    EXPECT_EQ(pingPong.direction(), -1);
+    EXPECT_NEAR(loop.tweenFactor(), 0.4f, 1e-4f);
+    EXPECT_TRUE(pingPong.enabled());
+    EXPECT_TRUE(loop.enabled());
+}
+
+TEST_F(ToolkitTest, BeginMakesOrReusesTheTweenAndZeroDurationLandsAtOnce) {
+    GameObject& o = engine().createObject("Label");
+    auto& first =
+        engine::UiTweener::Begin<FadeProbe>(o, 0.5f, 0.0f, [](FadeProbe& t) { t.to = 2.0f; });
+    EXPECT_TRUE(first.enabled());
+    realFrames(7);
+    EXPECT_FLOAT_EQ(first.current, 2.0f);
+    EXPECT_FALSE(first.enabled());
+
+    auto& again =
+        engine::UiTweener::Begin<FadeProbe>(o, 0.0f, 0.0f, [](FadeProbe& t) { t.to = 5.0f; });
+    EXPECT_EQ(&again, &first);
+    EXPECT_EQ(o.components<FadeProbe>().size(), 1u);
+    EXPECT_FLOAT_EQ(again.current, 5.0f);
+    EXPECT_EQ(again.updates.back(), std::make_pair(1.0f, true));
+    EXPECT_FALSE(again.enabled());
+}
+
+TEST_F(ToolkitTest, StartDelayWaitsBeforeTheTweenMoves) {
+    GameObject& o = engine().createObject("Late");
+    auto& fade =
+        engine::UiTweener::Begin<FadeProbe>(o, 1.0f, 0.5f, [](FadeProbe& t) { t.to = 1.0f; });
+    realFrames(5);
+    EXPECT_NEAR(fade.tweenFactor(), 0.0f, 1e-5f);
+    realFrames(5);
+    EXPECT_NEAR(fade.tweenFactor(), 0.5f, 1e-5f);
+}
+
+TEST_F(ToolkitTest, PressClickDragAndDragEndReachThePressedWidget) {
+    GameObject& wheel = widget("Wheel", {0, 0, 0}, {0.5f, 0.5f, 0}, 0);
+    auto& recorder = *wheel.component<MediaRecorder>();
+    const Vector2 centre = *engine::uiScreenCenter(wheel);
+    EXPECT_FLOAT_EQ(centre.x, 960.0f);
+    EXPECT_FLOAT_EQ(centre.y, 540.0f);
+
+    clickAt(centre);
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"OnPress true", "OnPress false", "OnClick"}));
+
+    recorder.calls.clear();
+    injector().touchDown(0, centre);
+    frame();
+    injector().touchMove(0, centre + Vector2{30.0f, 0.0f});
+    frame();
+    injector().touchMove(0, centre + Vector2{54.0f, 0.0f});
+    frame();
+    auto& toolkit = media().toolkitInput();
+    EXPECT_FLOAT_EQ(toolkit.lastTouchPosition.x, 1014.0f);
+    EXPECT_NEAR(toolkit.lastWorldTouchPosition.x, 0.1f, 1e-5f) << "540 pixels are one unit";
+    injector().touchUp(0);
+    frame();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"OnPress true", "OnDrag", "OnDrag",
+                                                        "OnPress false", "OnDragEnd"}));
+    EXPECT_EQ(recorder.drags, (std::vector<Vector2>{{30.0f, 0.0f}, {24.0f, 0.0f}}));
+}
+
+TEST_F(ToolkitTest, HitsGoToTheDeepestWidgetAndMissesGoNowhere) {
+    GameObject& back = widget("Back", {0, 0, 0}, {1, 1, 0}, 1);
+    GameObject& front = widget("Front", {0.2f, 0, 0}, {0.2f, 0.2f, 0}, 5);
+    clickAt(*engine::uiScreenCenter(front));
+    clickAt(engine::toolkitWorldToScreen({-0.4f, 0.0f}, 1920, 1080));
+    clickAt({5.0f, 5.0f});
+    EXPECT_EQ(front.component<MediaRecorder>()->calls.size(), 3u);
+    EXPECT_EQ(back.component<MediaRecorder>()->calls.size(), 3u);
+    EXPECT_EQ(media().toolkitInput().pressed(), nullptr);
+}
+
+TEST_F(ToolkitTest, DisabledButtonIsGreyAndTakesNoClick) {
+    GameObject& o = widget("Buy", {0, 0, 0}, {0.5f, 0.5f, 0}, 0);
+    auto& button = o.AddComponent<engine::UiButton>();
+    button.defaultColor = Color(1.0f, 0.8f, 0.0f, 1.0f);
+    int clicks = 0;
+    button.onClick.addListener([&](const engine::MethodArg&) { ++clicks; });
+    const Vector2 centre = *engine::uiScreenCenter(o);
+    clickAt(centre);
+    button.setIsEnabled(false);
+    EXPECT_EQ(o.component<engine::UiSprite>()->color, button.disabledColor);
+    clickAt(centre);
+    button.setEnabled(true);
+    button.setIsEnabled(true);
+    EXPECT_EQ(o.component<engine::UiSprite>()->color, button.defaultColor);
+    button.setEnabled(false);
+    clickAt(centre);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ToolkitTest, SliderClampsToZeroOneAndNotifiesOnChange) {
+    GameObject& o = engine().createObject("Progress");
+    auto& slider = o.AddComponent<engine::UiSlider>();
+    std::vector<float> seen;
+    slider.onChange.addListener(
+        [&](const engine::MethodArg& v) { seen.push_back(std::get<float>(v)); });
+    slider.setValue(0.5f);
+    slider.setValue(-0.5f);
+    slider.setValue(-1.0f);
+    slider.setValue(3.0f);
+    slider.setValueWithoutNotify(0.25f);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+}
+
+TEST_F(ToolkitTest, ColliderBoundsAndClosestPointFollowTheTransform) {
+    GameObject& o = engine().createObject("Strip");
+    o.transform().setPosition({1, 2, 0});
+    o.transform().setLocalScale({2, 2, 1});
+    auto& collider = o.AddComponent<engine::UiWidgetCollider>();
+    collider.size = {1, 0.5f, 0};
+    const auto b = collider.bounds();
+    EXPECT_EQ(b.min(), Vector3(0, 1.5f, 0));
+    EXPECT_EQ(b.size(), Vector3(2, 1, 0));
+    EXPECT_EQ(collider.closestPoint({5, 2, 3}), Vector3(2, 2, 0));
+}
+
+}  // namespace
+}  // namespace mediatest
