@@ -32,6 +32,20 @@ float lockStiffness(float speed, float mass, float h) {
     return fade > 0.0f ? fade * 1000.0f * mass / h : 0.0f;
 }
 
+// Newtons per m/s of slip speed along one contact direction: the secant of the friction curve
+// at the current slip (so the implicit solve lands on the curve), stiffened into a hold near
+// standstill. gripLoad is the load times the curve's stiffness.
+float contactStiffness(const WheelFrictionCurve& curve, float gripLoad, float slip, float slipSpeed,
+                       float floor, float speed, float mass, float h) {
+    if (!(gripLoad > 0.0f)) {
+        return 0.0f;
+    }
+    const float secant = std::fabs(slipSpeed) > kTinySpeed
+                             ? gripLoad * curve.evaluate(slip) / std::fabs(slipSpeed)
+                             : gripLoad * curve.initialSlope() / floor;
+    return std::max(secant, lockStiffness(speed, mass, h));
+}
+
 float signOf(float v) {
     return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
 }
@@ -228,8 +242,6 @@ void WheelCollider::simulate(float dt) {
     const float stiffY = std::max(finiteOr(sidewaysFriction_.stiffness, 0.0f), 0.0f);
     const float limitX = load * stiffX * forwardFriction_.peak();
     const float limitY = load * stiffY * sidewaysFriction_.peak();
-    const float slopeX = load * stiffX * forwardFriction_.initialSlope();
-    const float slopeY = load * stiffY * sidewaysFriction_.initialSlope();
 
     // Each sub-step solves the tyre force implicitly against the slip it causes (secant
     // stiffness of the curve), so large torques and loads at 50 Hz stay stable, and a wheel
@@ -240,12 +252,8 @@ void WheelCollider::simulate(float dt) {
         // Sideways.
         const float floorY = std::max(std::fabs(vx), kLateralFloor);
         const float angle = std::atan2(vy, floorY);
-        const float ky =
-            std::max(std::fabs(vy) > kTinySpeed
-                         ? load * stiffY * sidewaysFriction_.evaluate(angle) / std::fabs(vy)
-                         : slopeY / floorY,
-                     lockStiffness(std::max(std::fabs(vx), std::fabs(vy)), massY, h) *
-                         (stiffY > 0.0f ? 1.0f : 0.0f));
+        const float ky = contactStiffness(sidewaysFriction_, load * stiffY, angle, vy, floorY,
+                                          std::max(std::fabs(vx), std::fabs(vy)), massY, h);
         float fy = -ky * (vy + h * gy) / (1.0f + ky * h / massY);
         fy = math::clamp(fy, -limitY, limitY);
 
@@ -254,12 +262,8 @@ void WheelCollider::simulate(float dt) {
         const float slipSpeed = rim - vx;
         const float floorX = std::max({std::fabs(rim), std::fabs(vx), kLongitudinalFloor});
         const float ratio = slipSpeed / floorX;
-        const float kx =
-            std::max(std::fabs(slipSpeed) > kTinySpeed
-                         ? load * stiffX * forwardFriction_.evaluate(ratio) / std::fabs(slipSpeed)
-                         : slopeX / floorX,
-                     lockStiffness(std::max(std::fabs(vx), std::fabs(rim)), heldMass, h) *
-                         (stiffX > 0.0f ? 1.0f : 0.0f));
+        const float kx = contactStiffness(forwardFriction_, load * stiffX, ratio, slipSpeed, floorX,
+                                          std::max(std::fabs(vx), std::fabs(rim)), heldMass, h);
         float fx = 0.0f;
         bool locked = false;
         float brakeSign = signOf(omega_);
