@@ -228,6 +228,23 @@ TEST(WheelColliderTest, PositiveSteerTurnsTheCarRight) {
     EXPECT_GT(heading.x, 0.1f);
 }
 
+TEST(WheelColliderTest, BodyOnWheelsNeverFallsAsleep) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    auto crate = world.createBody(10.0f);
+    auto crateBox = world.createCollider(BoxShape{});
+    crateBox->attach(crate.get());
+    crate->setPose({10, 0.5f, 0}, Quaternion::identity());
+    run(world, 6.0f);
+    EXPECT_TRUE(crate->isSleeping());
+    EXPECT_FALSE(car.body->isSleeping());
+    car.rearLeft().setMotorTorque(500.0f);
+    car.rearRight().setMotorTorque(500.0f);
+    run(world, 0.5f);
+    EXPECT_GT(forwardSpeed(*car.body), 0.3f);
+}
+
 TEST(WheelColliderTest, DisabledWheelDoesNotCarryTheCar) {
     World world;
     auto ground = makeGround(world);
