@@ -12,6 +12,11 @@ void splashmanager::Start() {
 }
 
 engine::Routine splashmanager::OnGameStart() {
+    if (sceneLoadingTime < 0) {
+        engine().log().error("splashmanager on '" + gameObject().name() +
+                             "' has a negative loading time; the bar fills at once");
+        sceneLoadingTime = 0;
+    }
     if (sliderValue) {
         sliderValue->setRange(sliderValue->minValue, sceneLoadingTime);
         sliderValue->setValue(0);
