@@ -21,6 +21,7 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("grounded", &CarCollision::grounded);
     registry.add<MenuController>("MenuController")
         .field("gearTriangle", &MenuController::gearTriangle)
+        .field("dirtRoadMaterial", &MenuController::dirtRoadMaterial)
         .field("rimSparkleAudio", &MenuController::rimSparkleAudio);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
@@ -32,4 +33,9 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("alphamapHeight", &Terrain::alphamapHeight)
         .field("layerCount", &Terrain::layerCount)
         .field("alphamap", &Terrain::alphamap);
+}
+
+void ResetCarStatics() {
+    Kelvo_Settings::instance.reset();
+    Kelvo_GroundMaterials::instance.reset();
 }
