@@ -60,6 +60,12 @@ void TheManager::Reset() {
     currentEngineLevel = currentTransmissionLevel = currentTurboLevel = 0;
     currentTireLevel = currentSuspensionLevel = currentChassisLevel = 0;
 
+    for (MaterialRef* m : {&carMainMaterial, &hoodMat, &roofMat, &spoilerMat, &windowMat,
+                           &sideBackWindowMat, &rimMat, &tireSideMat, &caliperMat, &diskMat,
+                           &diskMatDiffuse, &wheelsLOD, &carLedMat, &brakeLightMat}) {
+        m->reset();
+    }
+
     engineTorqueToSet = maxSpeedToSet = steerHelperToSet = gearDelayToSet = turboToSet = 0;
     tireTime = durability = 0;
     normalizedTorque = normalizedTires = normalizedDurability = 0;
@@ -95,6 +101,9 @@ void TheManager::Reset() {
     paintMetallic = 0;
     defaultRigidDrag = 0.1f;
     lastWatchedRewarded = -1800;
+    maxEngineTorque = 5050;
+    maxSpeed = 600;
+    transmissionBarMultiplier = 0;
 }
 
 // ---- Level points and levels ----

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@ namespace engine {
 class Prefs;
 class GameObject;
 class BlurEffect;
+class Material;
 }  // namespace engine
 
 // The process-wide game state shared by the garage and the driving scene, with the progression,
@@ -55,6 +57,23 @@ class TheManager {
     static inline int currentTireLevel = 0;
     static inline int currentSuspensionLevel = 0;
     static inline int currentChassisLevel = 0;
+
+    // ---- Shared car materials, kept across scenes ----
+    using MaterialRef = std::shared_ptr<engine::Material>;
+    static inline MaterialRef carMainMaterial;
+    static inline MaterialRef hoodMat;
+    static inline MaterialRef roofMat;
+    static inline MaterialRef spoilerMat;
+    static inline MaterialRef windowMat;
+    static inline MaterialRef sideBackWindowMat;
+    static inline MaterialRef rimMat;
+    static inline MaterialRef tireSideMat;
+    static inline MaterialRef caliperMat;
+    static inline MaterialRef diskMat;
+    static inline MaterialRef diskMatDiffuse;
+    static inline MaterialRef wheelsLOD;
+    static inline MaterialRef carLedMat;
+    static inline MaterialRef brakeLightMat;
 
     // ---- Performance working values ----
     static inline float engineTorqueToSet = 0;
@@ -186,6 +205,11 @@ class TheManager {
                                         engine::Handle<engine::BlurEffect> effect);
 
   private:
+    // Scale tops and the transmission bar factor of the performance values.
+    static inline float maxEngineTorque = 5050;
+    static inline float maxSpeed = 600;
+    static inline float transmissionBarMultiplier = 0;
+
     // The event level used by the cup and table formulas.
     static int EventLevelOfCurrentCups();
 };

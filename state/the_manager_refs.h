@@ -7,7 +7,11 @@
 #include "engine/core/handle.h"
 
 namespace engine {
+class AudioSource;
+class Camera;
 class GameObject;
+class Light;
+class Material;
 class Transform;
 }  // namespace engine
 
@@ -30,14 +34,15 @@ struct TheManagerRefs {
     H<Kelvo_CarControllerV3> kelvo_controller;
     Object carObject;
     H<Kelvo_Camera> kelvo_camera;
-    Object mainGamePlayCam;  // object of the camera inside the chase rig
+    H<engine::Camera> mainGamePlayCam;  // the camera inside the chase rig
     H<CarCollision> carCollision;
     H<CarKeeper> carKeeper;
     H<MenuController> menuController;
-    Object headLight;  // object carrying the car's head light
+    H<engine::Light> headLight;
     Object headLightsParent;
     Object cinematicCameraPositionsParent;
-    Object offroadAudioSource;  // object carrying the offroad rumble source
+    H<engine::AudioSource> offroadAudioSource;
+    std::shared_ptr<engine::Material> skidMat;
     H<engine::Transform> carStartTransform;
     Object currentPartsPosition;
     std::vector<Object> currentWheelPositions;
