@@ -94,9 +94,14 @@ bool ArgTweens::apply(Running& tween) {
         }
     }
     const float eased = ended ? 1.0f : evaluateEase(spec.ease, position);
-    const Vector3 value = tween.kind == Kind::Move ? argTweenPosition(tween.from, spec, eased)
-                                                   : argTweenEuler(tween.from, spec, eased);
-    writePose(tween.target->transform(), tween.kind, spec.isLocal, value);
+    Vector3 value = tween.kind == Kind::Move ? argTweenPosition(tween.from, spec, eased)
+                                             : argTweenEuler(tween.from, spec, eased);
+    // Axes the table does not name keep whatever they hold now, also if others moved them.
+    Transform& transform = tween.target->transform();
+    const Vector3 current = readPose(transform, tween.kind, spec.isLocal);
+    value = {spec.x ? value.x : current.x, spec.y ? value.y : current.y,
+             spec.z ? value.z : current.z};
+    writePose(transform, tween.kind, spec.isLocal, value);
     return ended;
 }
 
