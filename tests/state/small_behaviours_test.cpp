@@ -302,6 +302,26 @@ TEST_F(Behaviours, TweenAlphaUIDrivesItsImageAndReplaysWhenEnabled) {
     EXPECT_EQ(bare.value(), 1.0f);
 }
 
+TEST_F(Behaviours, TweenAlphaUIBeginStartsTheToolkitAlphaTween) {
+    engine::GameObject& now = make("Now");
+    auto& nowLabel = now.AddComponent<engine::UiLabel>();
+    engine::TweenAlpha& jump = TweenAlphaUI::Begin(now, 0, 0.25f, 0);
+    EXPECT_FLOAT_EQ(nowLabel.alpha(), 0.25f);
+    EXPECT_FALSE(jump.enabled());
+    EXPECT_TRUE(game->log().contains(engine::LogLevel::Info, "false"));
+
+    engine::GameObject& later = make("Later");
+    auto& laterLabel = later.AddComponent<engine::UiLabel>();
+    engine::TweenAlpha& fade = TweenAlphaUI::Begin(later, 1, 0, 0.5f);
+    EXPECT_EQ(fade.from, 1.0f);
+    EXPECT_EQ(fade.to, 0.0f);
+    EXPECT_TRUE(fade.enabled());
+    game.seconds(0.4f);
+    EXPECT_FLOAT_EQ(laterLabel.alpha(), 1.0f) << "still in its delay";
+    game.seconds(1.3f);
+    EXPECT_FLOAT_EQ(laterLabel.alpha(), 0.0f);
+}
+
 TEST_F(Behaviours, TweenReplaysRestartTheirTweenFromItsStart) {
     engine::GameObject& element = make("Element");
     auto& move = element.AddComponent<engine::TweenPosition>();
