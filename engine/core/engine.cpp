@@ -147,7 +147,10 @@ void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
 template <class F>
 static void forSystems(std::vector<std::shared_ptr<EngineSystem>>& systems, Log& log,
                        const char* hook, F&& call) {
-    for (const auto& system : systems) {
+    // By index, holding each system: a callee may add a system (physics installs itself when
+    // the first physics component appears), which would invalidate iterators.
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const std::shared_ptr<EngineSystem> system = systems[i];
         try {
             call(*system);
         } catch (const std::exception& e) {
