@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/media/canvas/canvas.h"
+#include "tests/state/car/car_scene.h"
+
+namespace car_test {
+namespace {
+
+// The driving display's shifting marker: an image with one child shown while shifting.
+engine::GameObject& AddGearMarker(CarScene& scene) {
+    engine::GameObject& marker = scene.engine().createObject("Gear Triangle");
+    marker.AddComponent<engine::Image>();
+    engine::GameObject& shifting = scene.engine().createObject("Shifting");
+    shifting.transform().setParent(&marker.transform(), false);
+    shifting.SetActive(false);
+    TheManager::refs.menuController->gearTriangle = engine::handleOf(marker);
+    return marker;
+}
+
+float ForwardSpeed(Kelvo_CarControllerV3& car) {
+    return car.transform().directionToLocal(car.rigid->body().velocity()).z;
+}
+
+TEST(CarGearbox, ShiftsUpAtTheFirstStepAtTheTargetSpeedAndDownBelowEightyPercent) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    engine::GameObject& marker = AddGearMarker(scene);
+    scene.StartEngine();
+    const float target = 220.0f / 6.0f * 0.85f;  // 31.167 km/h
+    ASSERT_NEAR(car.targetSpeedForGear[0], target, 1e-3f);
+
+    float previousSpeed = car.speed;
+    const bool started = scene.framesUntil(
+        [&] {
+            if (car.changingGear) {
+                return true;
+            }
+            previousSpeed = car.speed;
+            car.gasInput = 1.0f;
+            return false;
+        },
+        600);
+    ASSERT_TRUE(started);
+    // Frames of 1/60 s hold at most one physics step each: the shift started in the step
+    // whose speed reached the target, and the step before was below it.
+    EXPECT_GE(car.speed, target);
+    EXPECT_LT(previousSpeed, target);
+    EXPECT_EQ(car.currentGear, 0);
+    EXPECT_TRUE(marker.childAt(0).activeSelf());
+    EXPECT_FALSE(marker.component<engine::Image>()->enabled());
+
+    // Every physics step during the shift drives nothing.
+    for (int frame = 0; frame < 16; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+        ASSERT_TRUE(car.changingGear) << "frame " << frame;
+        EXPECT_EQ(car._gasInput(), 0.0f);
+        for (Kelvo_WheelCollider* wheel : scene.wheels()) {
+            EXPECT_EQ(wheel->wheelCollider()->motorTorque(), 0.0f);
+        }
+    }
+    scene.framesUntil([&] { return !car.changingGear; }, 10);
+    EXPECT_EQ(car.currentGear, 1);
+    EXPECT_EQ(car.direction, 1);
+    EXPECT_FALSE(marker.childAt(0).activeSelf());
+    EXPECT_TRUE(marker.component<engine::Image>()->enabled());
+
+    // Coast (braking gently) in second gear: no downshift above 80 % of the first target.
+    car.gasInput = 0.0f;
+    const bool downshift = scene.framesUntil(
+        [&] {
+            if (car.changingGear) {
+                return true;
+            }
+            car.brakeInput = 0.3f;
+            EXPECT_GE(car.speed, 0.8f * target - 0.5f);
+            return false;
+        },
+        1200);
+    ASSERT_TRUE(downshift);
+    EXPECT_LT(car.speed, 0.8f * target);
+    EXPECT_EQ(car.currentGear, 1);
+    scene.framesUntil([&] { return !car.changingGear; }, 30);
+    EXPECT_EQ(car.currentGear, 0);
+}
+
+TEST(CarGearbox, BrakeHeldAtRestShiftsToReverseAndReleasingShiftsBack) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    scene.seconds(0.5f);
+
+    car.brakeInput = 1.0f;
+    ASSERT_TRUE(scene.framesUntil([&] { return car.changingGear; }, 5));
+    EXPECT_EQ(car._gasInput(), 0.0f);
+    scene.seconds(0.3f);
+    scene.frames(1);
+    EXPECT_FALSE(car.changingGear);
+    EXPECT_EQ(car.direction, -1);
+    EXPECT_EQ(car.currentGear, 0);
+    // In reverse the brake pedal drives and the gas pedal brakes.
+    EXPECT_EQ(car._gasInput(), 1.0f);
+    EXPECT_EQ(car._brakeInput(), 0.0f);
+
+    ASSERT_TRUE(scene.framesUntil([&] { return ForwardSpeed(car) < -3.0f; }, 600));
+    car.brakeInput = 0.0f;
+    car.gasInput = 1.0f;  // brakes while reversing
+    // The gearbox reads the velocity at the start of its step: the shift back waits for a step
+    // that starts above -1 m/s.
+    bool shifting = false;
+    for (int frame = 0; frame < 600 && !shifting; ++frame) {
+        const float before = ForwardSpeed(car);
+        scene.frames(1);
+        shifting = car.changingGear;
+        if (shifting) {
+            EXPECT_GT(before, -1.0f);
+        } else if (ForwardSpeed(car) != before) {
+            EXPECT_LE(before, -1.0f);
+        }
+    }
+    ASSERT_TRUE(shifting);
+    scene.seconds(0.3f);
+    scene.frames(1);
+    EXPECT_EQ(car.direction, 1);
+    EXPECT_EQ(car.currentGear, 0);
+}
+
+TEST(CarGearbox, ShiftWithoutADrivingDisplayStillFinishes) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    TheManager::refs.menuController = {};
+    Kelvo_Settings::Instance()->useAutomaticGear = false;
+    scene.frames(1);
+    car.StartRoutine("ChangingGear", 2);
+    EXPECT_TRUE(car.changingGear);
+    scene.seconds(0.35f);
+    EXPECT_FALSE(car.changingGear);
+    EXPECT_EQ(car.currentGear, 2);
+}
+
+TEST(CarGearbox, GearCountBelowOneIsReportedAndOneGearIsUsed) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.frames(1);
+    car.totalGears = 0;
+    car.maxspeed = 180.0f;
+    scene.frames(2);
+    EXPECT_TRUE(scene.Logged("You are trying to set your vehicle gear to 0 or below!"));
+    EXPECT_EQ(car.totalGears, 1);
+    EXPECT_EQ(car.maxSpeedForGear.size(), 1u);
+    EXPECT_TRUE(car.targetSpeedForGear.empty());
+    EXPECT_EQ(car.engineTorqueCurve.size(), 1u);
+
+    // One gear: the clutch works from the target the missing table entry would hold, and no
+    // shift ever starts.
+    scene.StartEngine();
+    scene.seconds(1.5f);
+    for (int frame = 0; frame < 240; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+        ASSERT_FALSE(car.changingGear);
+    }
+    EXPECT_GT(car.speed, 20.0f);
+    EXPECT_TRUE(std::isfinite(car.clutchInput));
+    EXPECT_LT(car.clutchInput, 0.5f);
+}
+
+}  // namespace
+}  // namespace car_test
