@@ -99,8 +99,11 @@ void Scenes::endOfFrame() {
     }
     std::shared_ptr<SceneLoad> load = pendingAsync_;
     load->framesLoading_ = std::min(load->framesLoading_ + 1, asyncFrames_);
+    // Exactly 0.9 once loaded (0.9f * n / n rounds just below it), so callers can test >= 0.9.
     load->progress_ =
-        0.9f * static_cast<float>(load->framesLoading_) / static_cast<float>(asyncFrames_);
+        load->framesLoading_ >= asyncFrames_
+            ? 0.9f
+            : 0.9f * static_cast<float>(load->framesLoading_) / static_cast<float>(asyncFrames_);
     if (load->framesLoading_ >= asyncFrames_ && load->allowActivation_) {
         pendingAsync_.reset();
         activate(load->index_);
