@@ -27,6 +27,23 @@ bool Media::isPointerOverUi(int fingerId) const {
     return canvas_.isPointerOverUi(engine_, input_, fingerId);
 }
 
+bool Media::pressElement(const GameObject& element, int fingerId) {
+    const auto at = element.activeInHierarchy() ? uiScreenCenter(element) : std::nullopt;
+    if (!at) {
+        return false;
+    }
+    injector_.touchDown(fingerId, *at);
+    return true;
+}
+
+bool Media::clickElement(const GameObject& element, int fingerId) {
+    if (!pressElement(element, fingerId)) {
+        return false;
+    }
+    injector_.touchUp(fingerId);  // a finger that begins this frame ends in the next
+    return true;
+}
+
 void Media::onInput() {
     input_.beginFrame();
     canvas_.process(engine_, input_);

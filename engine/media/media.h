@@ -100,6 +100,11 @@ class Media : public EngineSystem {
 
     bool isPointerOverUi(int fingerId = 0) const;
 
+    // A touch at the element's screen centre (uiScreenCenter): down at the next input step, and
+    // for a click up at the one after. False (nothing queued) for an inactive or non-UI object.
+    bool pressElement(const GameObject& element, int fingerId = 0);
+    bool clickElement(const GameObject& element, int fingerId = 0);
+
     void onInput() override;
     void onTweens(float dt, float realDt) override;
     void onShutdown() override;

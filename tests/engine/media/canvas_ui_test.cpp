@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/canvas/canvas.h"
+#include "engine/media/tween/ui_tweens.h"
 #include "tests/engine/media/media_fixture.h"
 
 namespace mediatest {
 namespace {
 
+using engine::GameObject;
 using engine::Vector2;
 
 class CanvasUiTest : public MediaTest {
@@ -173,6 +175,60 @@ TEST_F(CanvasUiTest, ScreenCentreIsOnlyForUiElements) {
     const Vector2 at = centreOf("Canvas/Group/Grouped");
     EXPECT_FLOAT_EQ(at.x, 960.0f);
     EXPECT_FLOAT_EQ(at.y, 840.0f);
+}
+
+TEST_F(CanvasUiTest, ClickingAnElementByObjectTakesTwoFrames) {
+    EXPECT_TRUE(media().clickElement(find("Canvas/Play")));
+    frame();
+    EXPECT_TRUE(recorder().calls.empty());
+    frame();
+    EXPECT_EQ(recorder().calls, std::vector<std::string>{"Clicked Play"});
+    EXPECT_FALSE(media().clickElement(find("Recorder")));
+    find("Canvas/Play").SetActive(false);
+    EXPECT_FALSE(media().clickElement(find("Canvas/Play")));
+}
+
+TEST_F(CanvasUiTest, RectanglesFollowAnchorsPivotAndParent) {
+    GameObject& panel = engine().createObject("Panel");
+    panel.transform().setParent(&find("Canvas").transform(), false);
+    auto& rect = panel.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {0.5f, 1.0f};
+    rect.sizeDelta = {-20.0f, -40.0f};
+    rect.pivot = {0.0f, 0.0f};
+    rect.anchoredPosition = {10.0f, 20.0f};
+    const auto r = rect.screenRect();
+    EXPECT_FLOAT_EQ(r.x, 10.0f);
+    EXPECT_FLOAT_EQ(r.y, 20.0f);
+    EXPECT_FLOAT_EQ(r.width, 940.0f);
+    EXPECT_FLOAT_EQ(r.height, 1040.0f);
+
+    GameObject& icon = engine().createObject("Icon");
+    icon.transform().setParent(&panel.transform(), false);
+    auto& iconRect = icon.AddComponent<engine::RectTransform>();
+    iconRect.sizeDelta = {100.0f, 50.0f};
+    EXPECT_EQ(iconRect.screenRect().center(), (Vector2{480.0f, 540.0f}));
+    Vector2 local;
+    ASSERT_TRUE(iconRect.screenPointToLocalPoint({500.0f, 530.0f}, local));
+    EXPECT_EQ(local, (Vector2{20.0f, -10.0f}));
+}
+
+TEST_F(CanvasUiTest, FluentUiTweensStopWhenTheirTargetGoes) {
+    harness().setFrameTime(0.25f);
+    auto& image = *find("Canvas/Play").component<engine::Image>();
+    auto& fill = engine::fillTo(media().tweens(), image, 0.0f, 1.0f).setEase(engine::Ease::Linear);
+    int completions = 0;
+    fill.onComplete([&] { ++completions; });
+    auto& rect = *find("Canvas/Locked").component<engine::RectTransform>();
+    engine::anchorMoveTo(media().tweens(), rect, {0.0f, 0.0f}, 0.5f);
+    frames(2);
+    EXPECT_FLOAT_EQ(image.fillAmount, 0.5f);
+    EXPECT_EQ(rect.anchoredPosition, (Vector2{0.0f, 0.0f}));
+    engine().destroy(find("Canvas/Play"));
+    frames(4);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(media().tweens().playingCount(), 0);
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 }  // namespace
