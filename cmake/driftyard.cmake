@@ -7,6 +7,12 @@ if(NOT TARGET bullet)
   target_link_libraries(bullet INTERFACE ${BULLET_LIBRARIES})
 endif()
 
+# Recast and Detour (librecast-dev) ship plain libraries; headers are <recastnavigation/...>.
+if(NOT TARGET recast)
+  add_library(recast INTERFACE)
+  target_link_libraries(recast INTERFACE Detour Recast)
+endif()
+
 # driftyard_library(NAME DIR DEPS ...): a static library from every .cpp below DIR.
 # Targets listed in DEPS that do not exist (yet) are skipped.
 function(driftyard_library name dir)

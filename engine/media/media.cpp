@@ -53,6 +53,7 @@ void Media::onInput() {
 void Media::onTweens(float dt, float realDt) {
     tweens_.update(dt, realDt);
     argTweens_.update(dt);
+    navigation_.update(dt);
     for (const auto& animator : engine_.findObjectsOfType<Animator>()) {
         if (Animator* a = animator.get()) {
             engine_.isolated("animation event", a, [&] { a->advanceEvents(dt); });

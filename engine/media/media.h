@@ -10,6 +10,7 @@
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/input/input.h"
 #include "engine/media/input/input_injector.h"
+#include "engine/media/nav/navigation.h"
 #include "engine/media/tween/arg_tweens.h"
 #include "engine/media/tween/tween.h"
 
@@ -92,6 +93,7 @@ class Media : public EngineSystem {
     CanvasEvents& canvasEvents() { return canvas_; }
     ToolkitInput& toolkitInput() { return toolkit_; }
     AudioState& audio() { return audio_; }
+    Navigation& navigation() { return navigation_; }
 
     // Three levels, 0 (low) to 2 (high); other values log an error and change nothing.
     int qualityLevel() const { return qualityLevel_; }
@@ -120,6 +122,7 @@ class Media : public EngineSystem {
     CanvasEvents canvas_;
     ToolkitInput toolkit_;
     AudioState audio_;
+    Navigation navigation_{engine_};
     int qualityLevel_ = kQualityLevels - 1;
 };
 

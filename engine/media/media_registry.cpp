@@ -2,6 +2,7 @@
 #include "engine/media/anim/animator.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/canvas/canvas.h"
+#include "engine/media/nav/nav_components.h"
 #include "engine/media/render/camera.h"
 #include "engine/media/render/effects.h"
 #include "engine/media/render/renderer.h"
@@ -85,6 +86,19 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.add<Animator>("Animator")
         .field("speed", &Animator::speed)
         .field("events", &Animator::events);
+
+    reg.record<NavBuildSettings>("NavBuildSettings")
+        .field("agentRadius", &NavBuildSettings::agentRadius)
+        .field("agentHeight", &NavBuildSettings::agentHeight)
+        .field("agentMaxClimb", &NavBuildSettings::agentMaxClimb)
+        .field("agentMaxSlope", &NavBuildSettings::agentMaxSlope)
+        .field("cellSize", &NavBuildSettings::cellSize)
+        .field("cellHeight", &NavBuildSettings::cellHeight);
+    reg.add<NavMeshSurface>("NavMeshSurface").field("settings", &NavMeshSurface::settings);
+    reg.add<NavMeshAgent>("NavMeshAgent")
+        .field("speed", &NavMeshAgent::speed)
+        .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+        .field("snapDistance", &NavMeshAgent::snapDistance);
 
     reg.add<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
     reg.add<RectTransform>("RectTransform")

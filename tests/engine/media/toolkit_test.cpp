@@ -182,6 +182,7 @@ TEST_F(ToolkitTest, PressClickDragAndDragEndReachThePressedWidget) {
     frame();
     injector().touchMove(0, centre + Vector2{30.0f, 0.0f});
     frame();
+    EXPECT_NEAR(media().toolkitInput().lastWorldHit.x, 30.0f / 540.0f, 1e-5f);
     injector().touchMove(0, centre + Vector2{54.0f, 0.0f});
     frame();
     auto& toolkit = media().toolkitInput();
