@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/media/audio/audio_source.h"
 #include "engine/media/media.h"
 #include "engine/physics/body.h"
 #include "engine/physics/rigidbody.h"
@@ -410,7 +411,22 @@ void Kelvo_CarControllerV3::GearBox() {
             StartRoutine("ChangingGear", currentGear - 1);
         }
     }
-    // The reversing sound comes with the sound code.
+    // The reversing sound, once the car's sounds made its source.
+    if (engine::AudioSource* reversing = reversingSound.get()) {
+        if (direction == -1) {
+            if (!reversing->isPlaying()) {
+                reversing->play();
+            }
+            reversing->volume = clamp01(speed / 60.0f);
+            reversing->pitch = clamp01(speed / 60.0f);
+        } else {
+            if (reversing->isPlaying()) {
+                reversing->stop();
+            }
+            reversing->volume = 0.0f;
+            reversing->pitch = 0.0f;
+        }
+    }
 }
 
 void Kelvo_CarControllerV3::Clutch() {
