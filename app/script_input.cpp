@@ -1,8 +1,8 @@
 #include "app/script_input.h"
 
 #include <cctype>
+#include <utility>
 
-#include "engine/media/canvas/canvas.h"
 #include "engine/media/media.h"
 
 namespace app {
@@ -14,6 +14,16 @@ constexpr int kDragFrames = 5;
 // Script key names are written as on a keyboard ("Space", "LeftShift"); the input layer
 // uses lower case with spaces ("space", "left shift").
 std::string InputKeyName(std::string_view name) {
+    static const std::pair<std::string_view, std::string_view> kAliases[] = {
+        {"UpArrow", "up"},       {"DownArrow", "down"},        {"LeftArrow", "left"},
+        {"RightArrow", "right"}, {"LeftControl", "left ctrl"}, {"RightControl", "right ctrl"},
+        {"Return", "enter"},     {"Escape", "escape"},
+    };
+    for (const auto& [script, input] : kAliases) {
+        if (name == script) {
+            return std::string(input);
+        }
+    }
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
@@ -34,8 +44,8 @@ bool ScriptInput::center(const engine::GameObject& element, engine::Vector2& out
         problem = "'" + element.name() + "' is not active";
         return false;
     }
-    if (auto rect = element.component<engine::RectTransform>()) {
-        out = rect->screenRect().center();
+    if (auto at = engine::uiScreenCenter(element)) {
+        out = *at;
         return true;
     }
     problem = "'" + element.name() + "' is not a UI element";
