@@ -40,6 +40,7 @@ class CanvasEvents {
         Vector2 pressPosition, last;
         bool dragging = false;
     };
+    static PointerEventData eventData(const Touch& touch, const Pointer& pointer);
     void begin(Engine& engine, const Touch& touch);
     void move(Engine& engine, const Touch& touch, Pointer& pointer);
     void end(Engine& engine, const Touch& touch, Pointer& pointer);

@@ -163,13 +163,18 @@ void CanvasEvents::begin(Engine& engine, const Touch& touch) {
                                 [&](PointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
-void CanvasEvents::move(Engine& engine, const Touch& touch, Pointer& pointer) {
+PointerEventData CanvasEvents::eventData(const Touch& touch, const Pointer& pointer) {
     PointerEventData data;
     data.pointerId = touch.fingerId;
     data.position = touch.position;
     data.delta = touch.position - pointer.last;
     data.pressPosition = pointer.pressPosition;
     data.pressed = pointer.down ? pointer.down : pointer.click;
+    return data;
+}
+
+void CanvasEvents::move(Engine& engine, const Touch& touch, Pointer& pointer) {
+    const PointerEventData data = eventData(touch, pointer);
     pointer.last = touch.position;
     if (GameObject* drag = pointer.drag.get()) {
         pointer.dragging = true;
@@ -178,12 +183,7 @@ void CanvasEvents::move(Engine& engine, const Touch& touch, Pointer& pointer) {
 }
 
 void CanvasEvents::end(Engine& engine, const Touch& touch, Pointer& pointer) {
-    PointerEventData data;
-    data.pointerId = touch.fingerId;
-    data.position = touch.position;
-    data.delta = touch.position - pointer.last;
-    data.pressPosition = pointer.pressPosition;
-    data.pressed = pointer.down ? pointer.down : pointer.click;
+    const PointerEventData data = eventData(touch, pointer);
     deliver<PointerUpHandler>(engine, pointer.down.get(), "OnPointerUp",
                               [&](PointerUpHandler& h) { h.OnPointerUp(data); });
     if (touch.phase == TouchPhase::Ended) {

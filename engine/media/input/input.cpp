@@ -1,22 +1,11 @@
 #include "engine/media/input/input.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/base/error.h"
+#include "engine/media/lower_case.h"
 
 namespace engine {
-
-namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
 
 void Input::reset() {
     pending_.clear();

@@ -1,20 +1,13 @@
 #include "engine/media/tween/arg_table.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/base/math/scalar.h"
+#include "engine/media/lower_case.h"
 
 namespace engine {
 
 namespace {
-
-std::string lowerCase(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
 
 std::optional<float> asFloat(const ArgValue& value) {
     if (const auto* f = std::get_if<float>(&value)) {
