@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/audio/audio_source.h"
 #include "engine/media/render/renderer.h"
 #include "engine/physics/body.h"
 #include "tests/state/car/car_scene.h"
@@ -27,7 +28,13 @@ TEST(ReferenceCar, LoadsCleanlyWithItsBodyGearsAndFourWheels) {
         EXPECT_FLOAT_EQ(wheel->wheelCollider()->mass(), 100.0f);
         EXPECT_TRUE(wheel->wheelModel);
         EXPECT_EQ(wheel->allWheelColliders.size(), 3u);
+        // The four wheels share one skid sound under the car's sound holder.
+        EXPECT_EQ(wheel->audioSource.get(), scene.wheels()[0]->audioSource.get());
     }
+    engine::Transform* skid = car.transform().findChild("All Audio Sources/Skid Sound AudioSource");
+    ASSERT_NE(skid, nullptr);
+    EXPECT_EQ(&skid->gameObject(), &scene.wheels()[0]->audioSource->gameObject());
+    EXPECT_TRUE(skid->gameObject().component<engine::AudioSource>()->loop);
 }
 
 TEST(ReferenceCar, EachCarDentsItsOwnBodyMesh) {
