@@ -145,6 +145,21 @@ TEST(CarWheel, FrontWheelsSteerAndCounterSteerOnlyAboveFirstGear) {
     EXPECT_FLOAT_EQ(f.fl().wheelCollider()->steerAngle(), 20.6f);
 }
 
+TEST(CarWheel, SteeringRightTurnsTheCarTowardsPlusX) {
+    WheelFixture f;
+    f.scene.StartEngine();
+    f.scene.seconds(0.5f);
+    for (int frame = 0; frame < 180; ++frame) {
+        f.car->gasInput = 0.6f;
+        f.car->steerInput = frame > 60 ? 1.0f : 0.0f;
+        f.scene.frames(1);
+    }
+    EXPECT_GT(f.car->transform().position().x, 1.0f);
+    const float yaw = f.car->transform().eulerAngles().y;
+    EXPECT_GT(yaw, 10.0f);
+    EXPECT_LT(yaw, 180.0f);
+}
+
 TEST(CarWheel, ForwardGripStiffensBetweenSixteenAndThirtyFourKmhOnTheDefaultGround) {
     WheelFixture f;
     // The assembly makes the car four-wheel drive after the wheels took the template's
