@@ -172,6 +172,8 @@ class Slider : public Selectable, public PointerDownHandler, public DragHandler 
 
     void OnPointerDown(const PointerEventData& data) override;
     void OnDrag(const PointerEventData& data) override;
+    // A content value outside the range is clamped silently.
+    void Awake() override { setValueWithoutNotify(value_); }
 
     // Content field storage.
     float value_ = 0.0f;

@@ -94,6 +94,8 @@ class UiSlider : public Component {
     float value() const { return value_; }
     void setValue(float value);
     void setValueWithoutNotify(float value);
+    // A content value outside 0..1 is clamped silently.
+    void Awake() override { setValueWithoutNotify(value_); }
 
     float value_ = 1.0f;
 };

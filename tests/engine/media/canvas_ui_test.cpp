@@ -128,6 +128,11 @@ TEST_F(CanvasUiTest, SliderRaisesItsChangeEventWhenTheClampedValueChanges) {
     }
 }
 
+TEST_F(CanvasUiTest, SliderValueFromContentIsClampedWithoutAnEvent) {
+    EXPECT_FLOAT_EQ(find("Canvas/Loud").component<engine::Slider>()->value(), 100.0f);
+    EXPECT_TRUE(recorder().values.empty());
+}
+
 TEST_F(CanvasUiTest, SliderFollowsThePointerAcrossItsRectangle) {
     auto& volume = find("Canvas/Volume");
     const auto rect = volume.component<engine::RectTransform>()->screenRect();
