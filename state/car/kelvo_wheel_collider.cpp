@@ -436,34 +436,22 @@ void Kelvo_WheelCollider::Drift() {
                      sidewaysFrictionCurve);
 }
 
-void Kelvo_WheelCollider::SetSandShare(bool on) {
-    Kelvo_CarControllerV3* player = PlayerCar();
-    if (on && !sandSet) {
-        if (player) {
-            player->sandValue += 0.25f;
-        }
-        sandSet = true;
-    } else if (!on && sandSet) {
-        if (player) {
-            player->sandValue -= 0.25f;
-        }
-        sandSet = false;
+void Kelvo_WheelCollider::SetShare(bool on, bool& counted, float Kelvo_CarControllerV3::*value) {
+    if (on == counted) {
+        return;
+    }
+    counted = on;
+    if (Kelvo_CarControllerV3* player = PlayerCar()) {
+        player->*value += on ? 0.25f : -0.25f;
     }
 }
 
+void Kelvo_WheelCollider::SetSandShare(bool on) {
+    SetShare(on, sandSet, &Kelvo_CarControllerV3::sandValue);
+}
+
 void Kelvo_WheelCollider::SetOffroadShare(bool on) {
-    Kelvo_CarControllerV3* player = PlayerCar();
-    if (on && !offroadSet) {
-        if (player) {
-            player->offroadValue += 0.25f;
-        }
-        offroadSet = true;
-    } else if (!on && offroadSet) {
-        if (player) {
-            player->offroadValue -= 0.25f;
-        }
-        offroadSet = false;
-    }
+    SetShare(on, offroadSet, &Kelvo_CarControllerV3::offroadValue);
 }
 
 void Kelvo_WheelCollider::TakeGround(const GroundMaterialFrictions& ground, float forwardStiffness,

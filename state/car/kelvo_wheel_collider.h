@@ -117,6 +117,8 @@ class Kelvo_WheelCollider : public engine::Component {
     Kelvo_CarControllerV3* PlayerCar() const;
     WheelPosition Position() const;
     void ApplyCurves();
+    // Adds (or takes back) this wheel's quarter of a player-car value once per change.
+    void SetShare(bool on, bool& counted, float Kelvo_CarControllerV3::*value);
     void SetSandShare(bool on);
     void SetOffroadShare(bool on);
     // Grip, damping and sound of a ground, with the drift values in drift mode.
