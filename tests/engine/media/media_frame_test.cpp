@@ -66,6 +66,7 @@ TEST_F(MediaFrameTest, FluentSequenceRunsInGameTimeAndHoldsAtTimeScaleZero) {
     int calls = 0;
     float xAtCallback = -1.0f;
     auto& seq = tweens.sequence();
+    const auto keep = seq.handle();  // the library lets go of a tween once it completes
     seq.append(tweens.to([&] { return x; }, [&](const float& v) { x = v; }, 10.0f, 0.3f)
                    .setEase(engine::Ease::OutQuad));
     seq.append(tweens.to([&] { return x; }, [&](const float& v) { x = v; }, 20.0f, 0.6f)
@@ -91,7 +92,7 @@ TEST_F(MediaFrameTest, FluentSequenceRunsInGameTimeAndHoldsAtTimeScaleZero) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(xAtCallback, 20.0f);
     EXPECT_EQ(alpha, 0.0f);
-    EXPECT_FALSE(seq.isPlaying());
+    EXPECT_TRUE(keep->isComplete());
     frames(3);
     EXPECT_EQ(calls, 1);
 }
