@@ -54,16 +54,15 @@ void Media::onTweens(float dt, float realDt) {
     tweens_.update(dt, realDt);
     argTweens_.update(dt);
     navigation_.update(dt);
-    for (const auto& animator : engine_.findObjectsOfType<Animator>()) {
-        if (Animator* a = animator.get()) {
-            engine_.isolated("animation event", a, [&] { a->advanceEvents(dt); });
-        }
-    }
+    animators_.forEach([&](Animator& a) {
+        engine_.isolated("animation event", &a, [&] { a.advanceEvents(dt); });
+    });
 }
 
 void Media::onShutdown() {
     tweens_.killAll();
     argTweens_.stopAll();
+    animators_.clear();
     canvas_.reset();
     toolkit_.reset();
 }

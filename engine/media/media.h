@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/media/active_list.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/input/input.h"
@@ -16,6 +17,8 @@
 
 namespace engine {
 
+class Animator;
+class NavMeshAgent;
 class UiWidgetCollider;
 
 // Turns this frame's touches into canvas pointer events. The hit is the top-most raycast
@@ -95,6 +98,8 @@ class Media : public EngineSystem {
     ToolkitInput& toolkitInput() { return toolkit_; }
     AudioState& audio() { return audio_; }
     Navigation& navigation() { return navigation_; }
+    // The enabled animators whose events the frame advances.
+    ActiveList<Animator>& animators() { return animators_; }
 
     // Three levels, 0 (low) to 2 (high); other values log an error and change nothing.
     int qualityLevel() const { return qualityLevel_; }
@@ -123,6 +128,7 @@ class Media : public EngineSystem {
     CanvasEvents canvas_;
     ToolkitInput toolkit_;
     AudioState audio_;
+    ActiveList<Animator> animators_;
     Navigation navigation_{engine_};
     int qualityLevel_ = kQualityLevels - 1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/media/media.h"
 
 namespace engine {
 
@@ -17,11 +18,18 @@ bool Animator::getBool(std::string_view name) const {
 }
 
 void Animator::OnEnable() {
+    mediaOf(engine()).animators().add(*this);
     clock_ = 0.0f;
     nextEvent_ = 0;
     std::stable_sort(
         events.begin(), events.end(),
         [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+
+void Animator::OnDisable() {
+    if (Media* media = findMedia(engine())) {
+        media->animators().remove(*this);
+    }
 }
 
 void Animator::fireEvent(std::string_view method) {

@@ -34,6 +34,7 @@ class Animator : public Component {
 
     void Awake() override { initialized_ = true; }
     void OnEnable() override;
+    void OnDisable() override;
 
     float speed = 1.0f;
     std::vector<AnimationEvent> events;

@@ -54,6 +54,7 @@ bool NavMeshAgent::snap() {
 }
 
 void NavMeshAgent::OnEnable() {
+    navigationOf(*this).agents().add(*this);
     resetPath();
     if (!snap()) {
         // The ground may come with objects created after this one: try once it is built.
@@ -62,6 +63,9 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
+    if (Media* media = findMedia(engine())) {
+        media->navigation().agents().remove(*this);
+    }
     resetPath();
     onMesh_ = false;
     waitingForMesh_ = false;

@@ -31,11 +31,11 @@ void Navigation::ensureBuilt() {
         engine_.log().warning("the navigation surfaces hold no walkable ground");
         return;
     }
-    for (const auto& agent : engine_.findObjectsOfType<NavMeshAgent>()) {
-        if (agent->isActiveAndEnabled() && agent->waitingForMesh()) {
-            agent->snap();
+    agents_.forEach([](NavMeshAgent& agent) {
+        if (agent.waitingForMesh()) {
+            agent.snap();
         }
-    }
+    });
 }
 
 const NavMesh& Navigation::mesh() {
@@ -49,11 +49,9 @@ NavMeshHit Navigation::samplePosition(const Vector3& source, float maxDistance) 
 
 void Navigation::update(float dt) {
     ensureBuilt();
-    for (const auto& agent : engine_.findObjectsOfType<NavMeshAgent>()) {
-        if (NavMeshAgent* a = agent.get(); a != nullptr && a->isActiveAndEnabled()) {
-            engine_.isolated("navigation agent", a, [&] { a->step(dt); });
-        }
-    }
+    agents_.forEach([&](NavMeshAgent& agent) {
+        engine_.isolated("navigation agent", &agent, [&] { agent.step(dt); });
+    });
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/media/active_list.h"
 #include "engine/media/nav/nav_mesh.h"
 
 namespace engine {
 
 class Engine;
+class NavMeshAgent;
 
 // The engine's walkable surface: built from every enabled navigation surface of the loaded
 // scenes the first time it is needed after one of them changed, and the frame's agent
@@ -19,6 +21,8 @@ class Navigation {
     // A surface was enabled, disabled or changed: rebuild before the next use.
     void markDirty() { dirty_ = true; }
     int buildCount() const { return builds_; }
+    // The enabled agents, moved each frame.
+    ActiveList<NavMeshAgent>& agents() { return agents_; }
 
     void update(float dt);
 
@@ -27,6 +31,7 @@ class Navigation {
 
     Engine& engine_;
     NavMesh mesh_;
+    ActiveList<NavMeshAgent> agents_;
     bool dirty_ = true;
     int builds_ = 0;
 };
