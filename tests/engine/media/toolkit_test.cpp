@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/canvas/canvas.h"
+#include "engine/media/render/renderer.h"
 #include "engine/media/toolkit/tweener.h"
 #include "engine/media/toolkit/widgets.h"
 #include "tests/engine/media/media_fixture.h"
@@ -238,6 +239,49 @@ TEST_F(ToolkitTest, SliderClampsToZeroOneAndNotifiesOnChange) {
     slider.setValueWithoutNotify(0.25f);
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.0f, 1.0f}));
     EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+}
+
+TEST_F(ToolkitTest, EachTweenKindDrivesItsTarget) {
+    GameObject& o = engine().createObject("Target");
+    o.transform().setLocalPosition({1, 1, 1});
+    auto& position = o.AddComponent<engine::TweenPosition>();
+    position.from = {0, 0, 0};
+    position.to = {2, 4, 0};
+    position.Sample(0.5f, false);
+    EXPECT_EQ(o.transform().localPosition(), Vector3(1, 2, 0));
+
+    auto& scale = o.AddComponent<engine::TweenScale>();
+    scale.from = {1, 1, 1};
+    scale.to = {3, 1, 1};
+    scale.Sample(0.5f, false);
+    EXPECT_EQ(o.transform().localScale(), Vector3(2, 1, 1));
+
+    auto& rotation = o.AddComponent<engine::TweenRotation>();
+    rotation.from = {0, 0, 0};
+    rotation.to = {0, 0, 90};
+    rotation.Sample(0.5f, false);
+    EXPECT_NEAR(o.transform().localEulerAngles().z, 45.0f, 1e-3f);
+
+    GameObject& label = engine().createObject("Label");
+    auto& text = label.AddComponent<engine::UiLabel>();
+    auto& colour = label.AddComponent<engine::TweenColor>();
+    colour.from = Color(0, 0, 0, 1);
+    colour.to = Color(1, 0.5f, 0, 1);
+    colour.Sample(0.5f, false);
+    EXPECT_EQ(text.color, Color(0.5f, 0.25f, 0, 1));
+
+    // On a renderer the tweens change its own material copy, never the shared asset.
+    GameObject& car = engine().createObject("Car");
+    auto shared = std::make_shared<engine::Material>();
+    auto& renderer = car.AddComponent<engine::MeshRenderer>();
+    renderer.setSharedMaterial(shared);
+    auto& fade = car.AddComponent<engine::TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    fade.Sample(0.25f, false);
+    EXPECT_FLOAT_EQ(renderer.sharedMaterial()->color().a, 0.75f);
+    EXPECT_NE(renderer.sharedMaterial(), shared);
+    EXPECT_FLOAT_EQ(shared->color().a, 1.0f);
 }
 
 TEST_F(ToolkitTest, ColliderBoundsAndClosestPointFollowTheTransform) {
