@@ -74,8 +74,10 @@ Mesh finish(std::string name, std::vector<Vector3> vertices, std::vector<int> tr
     return mesh;
 }
 
+// The quad a-b-c-d as two triangles wound a-c-b and a-d-c, so the builders below, which list
+// corners anticlockwise as seen from outside, face outwards.
 void addQuad(std::vector<int>& tris, int a, int b, int c, int d) {
-    tris.insert(tris.end(), {a, b, c, a, c, d});
+    tris.insert(tris.end(), {a, c, b, a, d, c});
 }
 
 }  // namespace
@@ -136,18 +138,26 @@ Mesh makeSphereMesh(float radius, int segments) {
     std::vector<int> t;
     for (int r = 0; r <= rings; ++r) {
         const float polar = math::kPi * static_cast<float>(r) / static_cast<float>(rings);
+        const float ringRadius = (r == 0 || r == rings) ? 0.0f : std::sin(polar) * radius;
         for (int s = 0; s <= segments; ++s) {
             const float az =
                 2.0f * math::kPi * static_cast<float>(s) / static_cast<float>(segments);
-            v.push_back({std::sin(polar) * std::sin(az) * radius, -std::cos(polar) * radius,
-                         std::sin(polar) * std::cos(az) * radius});
+            v.push_back(
+                {ringRadius * std::sin(az), -std::cos(polar) * radius, ringRadius * std::cos(az)});
         }
     }
     const int row = segments + 1;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             const int a = r * row + s;
-            addQuad(t, a, a + row, a + row + 1, a + 1);
+            // At the poles one triangle of the quad has no area: leave it out.
+            if (r == 0) {
+                t.insert(t.end(), {a, a + row + 1, a + row});
+            } else if (r == rings - 1) {
+                t.insert(t.end(), {a, a + 1, a + row + 1});
+            } else {
+                addQuad(t, a, a + row, a + row + 1, a + 1);
+            }
         }
     }
     return finish("Sphere", std::move(v), std::move(t));
