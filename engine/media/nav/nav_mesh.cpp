@@ -5,6 +5,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
+constexpr double kMaxCells = 1.0e6;
 constexpr unsigned short kWalkableFlag = 1;
 
 struct HeightfieldDeleter {
@@ -79,14 +81,29 @@ bool NavMesh::build(const std::vector<Vector3>& vertices, const std::vector<int>
         return false;
     }
 
+    // A large map would need a huge voxel grid at the asked cell size: coarsen the cells so
+    // the grid stays within kMaxCells.
+    float cellSize = s.cellSize;
+    {
+        float lo[3], hi[3];
+        rcCalcBounds(verts.data(), vertexCount, lo, hi);
+        const double cells = (static_cast<double>(hi[0] - lo[0]) / cellSize + 1.0) *
+                             (static_cast<double>(hi[2] - lo[2]) / cellSize + 1.0);
+        if (cells > kMaxCells) {
+            cellSize *= static_cast<float>(std::sqrt(cells / kMaxCells));
+        }
+    }
+
     rcConfig cfg{};
-    cfg.cs = s.cellSize;
+    cfg.cs = cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    // Border edges split every 12 m, but never into pieces under 40 cells: long borders of a
+    // coarse grid would otherwise give contours too long to triangulate quickly.
+    cfg.maxEdgeLen = std::max(40, static_cast<int>(12.0f / cfg.cs));
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
@@ -117,8 +134,9 @@ bool NavMesh::build(const std::vector<Vector3>& vertices, const std::vector<int>
     std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
     if (!chf ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) ||
+        // Monotone regions: far quicker than watershed on open ground, same walkable area.
+        !rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return false;
     }
     std::unique_ptr<rcContourSet, ContourDeleter> contours(rcAllocContourSet());

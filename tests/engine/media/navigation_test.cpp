@@ -113,5 +113,16 @@ TEST_F(NavigationTest, AgentsMadeBeforeTheirGroundWaitForIt) {
     EXPECT_EQ(nav.buildCount(), 1) << "nothing to build while the ground was hidden";
 }
 
+TEST(NavMeshBuild, LargeGroundStillBuildsAndBadInputBuildsNothing) {
+    engine::NavMesh mesh;
+    const engine::Mesh plane = engine::makePlaneMesh(1500.0f, 1500.0f);
+    ASSERT_TRUE(mesh.build(plane.vertices(), plane.triangles(), {}));
+    EXPECT_TRUE(mesh.samplePosition({100, 0, -200}, 5.0f).hit);
+    EXPECT_FALSE(mesh.build(plane.vertices(), {0, 1, 9}, {}));
+    EXPECT_TRUE(mesh.empty());
+    EXPECT_FALSE(mesh.samplePosition({0, 0, 0}, 5.0f).hit);
+    EXPECT_TRUE(mesh.findPath({0, 0, 0}, {1, 0, 1}).empty());
+}
+
 }  // namespace
 }  // namespace mediatest
