@@ -172,3 +172,64 @@ TEST(CarGearbox, GearCountBelowOneIsReportedAndOneGearIsUsed) {
 
 }  // namespace
 }  // namespace car_test
+
+namespace car_test {
+namespace {
+
+TEST(CarGearbox, ManualKeysShiftUpAndDownThroughReverse) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    Kelvo_Settings::Instance()->useAutomaticGear = false;
+    scene.frames(1);
+    engine::InputInjector& keys = engine::mediaOf(scene.engine()).injector();
+    auto press = [&](const char* key) {
+        keys.tapKey(key);
+        scene.frames(1);
+        scene.seconds(0.35f);
+        EXPECT_FALSE(car.changingGear) << key;
+    };
+    press("left shift");
+    EXPECT_EQ(car.currentGear, 1);
+    press("left ctrl");
+    EXPECT_EQ(car.currentGear, 0);
+    press("left ctrl");
+    EXPECT_EQ(car.direction, -1);
+    EXPECT_EQ(car.currentGear, 0);
+    // Up from reverse goes to first gear.
+    press("left shift");
+    EXPECT_EQ(car.direction, 1);
+    EXPECT_EQ(car.currentGear, 0);
+}
+
+TEST(CarGearbox, DriftModeAtCreationTunesTheCarForDrifting) {
+    CarScene scene;
+    TheManager::driftMode = true;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.frames(1);
+    EXPECT_FALSE(car.ABS);
+    EXPECT_FALSE(car.TCS);
+    EXPECT_FALSE(car.ESP);
+    EXPECT_FALSE(car.steeringHelper);
+    EXPECT_TRUE(car.tractionHelper);
+    EXPECT_FLOAT_EQ(car.tractionHelperStrength, 0.5f);
+    EXPECT_FLOAT_EQ(car.highspeedsteerAngle, 40.0f);
+    EXPECT_FLOAT_EQ(car.gearShiftingDelay, 0.15f);
+    EXPECT_FLOAT_EQ(car.defaultEngineTorque, 2600.0f);
+    EXPECT_FLOAT_EQ(car.driftEngineTorque, 2600.0f * 1.3f);
+    // The wheels start on the drift curves.
+    const auto forward = car.RearLeftWheelCollider->wheelCollider()->forwardFriction();
+    EXPECT_FLOAT_EQ(forward.extremumSlip, 0.25f);
+    EXPECT_FLOAT_EQ(forward.asymptoteSlip, 0.8f);
+
+    // Switching drift mode on later leaves a car's limits as they were.
+    TheManager::driftMode = false;
+    Kelvo_CarControllerV3& grip = scene.SpawnCar({10.0f, 0.5f, 0.0f});
+    scene.frames(1);
+    TheManager::driftMode = true;
+    scene.frames(2);
+    EXPECT_TRUE(grip.ABS);
+    EXPECT_FLOAT_EQ(grip.gearShiftingDelay, 0.3f);
+}
+
+}  // namespace
+}  // namespace car_test
