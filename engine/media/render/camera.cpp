@@ -36,6 +36,9 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
         return {w * 0.5f, h * 0.5f, local.z};
     }
     const float halfHeight = std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    if (!(halfHeight > 0.0f) || !std::isfinite(halfHeight)) {
+        return {w * 0.5f, h * 0.5f, local.z};  // a field of view of 0 or 180+ maps nothing
+    }
     const float ndcY = local.y / (local.z * halfHeight);
     const float ndcX = local.x / (local.z * halfHeight * aspect());
     return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
