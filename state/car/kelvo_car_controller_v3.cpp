@@ -1,5 +1,6 @@
 #include "state/car/kelvo_car_controller_v3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -448,6 +449,12 @@ void Kelvo_CarControllerV3::Clutch() {
 }
 
 engine::Routine Kelvo_CarControllerV3::ChangingGear(int gear) {
+    if (gear < -1 || gear > std::max(totalGears, 1) - 1) {
+        const int nearest = clamp(gear, -1, std::max(totalGears, 1) - 1);
+        engine().log().error("Gear " + std::to_string(gear) + " does not exist on " +
+                             gameObject().name() + "; shifting to " + std::to_string(nearest));
+        gear = nearest;
+    }
     changingGear = true;
     Kelvo_Settings& settings = KelvoSettings();
     if (settings.useTelemetry) {

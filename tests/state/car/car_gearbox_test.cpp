@@ -233,3 +233,27 @@ TEST(CarGearbox, DriftModeAtCreationTunesTheCarForDrifting) {
 
 }  // namespace
 }  // namespace car_test
+
+namespace car_test {
+namespace {
+
+TEST(CarGearbox, AShiftToAGearTheCarLacksIsReportedAndTakesTheNearestOne) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    Kelvo_Settings::Instance()->useAutomaticGear = false;
+    scene.frames(1);
+    struct Case {
+        int asked, gear, direction;
+    };
+    for (const Case c : {Case{9, 5, 1}, Case{-4, 0, -1}}) {
+        car.StartRoutine("ChangingGear", c.asked);
+        scene.seconds(0.35f);
+        EXPECT_TRUE(scene.Logged("Gear " + std::to_string(c.asked) + " does not exist on 010_Car"));
+        EXPECT_FALSE(car.changingGear);
+        EXPECT_EQ(car.currentGear, c.gear);
+        EXPECT_EQ(car.direction, c.direction);
+    }
+}
+
+}  // namespace
+}  // namespace car_test
