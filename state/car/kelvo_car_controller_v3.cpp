@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/media.h"
+#include "engine/media/render/effects.h"
 #include "engine/physics/body.h"
 #include "engine/physics/rigidbody.h"
 #include "state/car/car_collision.h"
@@ -170,7 +171,19 @@ void Kelvo_CarControllerV3::Awake() {
 }
 
 void Kelvo_CarControllerV3::Start() {
-    // Contact sparks and the damage state come with the collision code.
+    if (const engine::GameObject* sparks = KelvoSettings().contactParticles.get()) {
+        engine::Transform* holder =
+            allContactParticles ? &allContactParticles->transform() : nullptr;
+        for (int i = 0; i < maximumContactSparkle && holder; ++i) {
+            engine::GameObject& made = engine().instantiate(*sparks, transform().position(),
+                                                            transform().rotation(), *holder);
+            if (auto particles = made.component<engine::ParticleSystem>()) {
+                particles->emissionEnabled = false;
+                contactSparkeList.push_back(particles);
+            }
+        }
+    }
+    // The damage state comes with the collision code.
     if (AIController) {
         OnKelvoAISpawned.raise(*this);
     } else {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/audio/audio_source.h"
+#include "engine/media/render/effects.h"
 #include "engine/media/render/renderer.h"
 #include "engine/physics/body.h"
 #include "tests/state/car/car_scene.h"
@@ -35,6 +36,14 @@ TEST(ReferenceCar, LoadsCleanlyWithItsBodyGearsAndFourWheels) {
     ASSERT_NE(skid, nullptr);
     EXPECT_EQ(&skid->gameObject(), &scene.wheels()[0]->audioSource->gameObject());
     EXPECT_TRUE(skid->gameObject().component<engine::AudioSource>()->loop);
+
+    // One contact spark emitter waits, silent, under the inactive spark holder.
+    engine::Transform* sparks = car.transform().findChild("All Contact Particles");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FALSE(sparks->gameObject().activeSelf());
+    ASSERT_EQ(car.contactSparkeList.size(), 1u);
+    EXPECT_EQ(car.contactSparkeList[0]->transform().parent(), sparks);
+    EXPECT_FALSE(car.contactSparkeList[0]->emissionEnabled);
 }
 
 TEST(ReferenceCar, EachCarDentsItsOwnBodyMesh) {
