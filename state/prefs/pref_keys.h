@@ -62,6 +62,8 @@ inline constexpr StringPref CurrentPlayerName{"CurrentPlayerName"};
 
 // Current car and garage.
 inline constexpr StringPref CurrentCarID{"CurrentCarID"};
+// The bare car id ("010"): 1 when the car is the player's.
+inline constexpr IntPref CarOwned{"", C};
 inline constexpr IntPref GameStatus{"GameStatus"};
 inline constexpr IntPref CurrentGraphicsLevel{"CurrentGraphicsLevel"};
 inline constexpr IntPref CurrentControllerType{"CurrentControllerType", P};

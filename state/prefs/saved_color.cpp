@@ -46,8 +46,12 @@ std::string SavedColor::Encode(const engine::Color& color) {
 SavedColor::Decoded SavedColor::DecodeFloats(std::string_view text) {
     Decoded result;
     const auto bytes = Base64Decode(text);
-    // Text that is not Base64 at all counts as a corrupt entry rather than an abort.
-    if (!bytes || bytes->empty() || (bytes->size() - 1) % 4 != 0) {
+    // Text that is not Base64 at all is a damaged entry like any other, never an abort.
+    if (!bytes) {
+        result.error = DecodeError::NotBase64;
+        return result;
+    }
+    if (bytes->empty() || (bytes->size() - 1) % 4 != 0) {
         result.error = DecodeError::Corrupt;
         return result;
     }
@@ -63,44 +67,63 @@ SavedColor::Decoded SavedColor::DecodeFloats(std::string_view text) {
     return result;
 }
 
+SavedColor::Decoded SavedColor::ReadStored(engine::Prefs& prefs, engine::Log& log,
+                                           const std::string& key) {
+    Decoded decoded = DecodeFloats(prefs.getString(key, ""));
+    switch (decoded.error) {
+        case DecodeError::NotBase64:
+        case DecodeError::Corrupt:
+            log.error("Corrupt preference file for " + key);
+            break;
+        case DecodeError::NotFloatArray:
+            log.error(key + " is not a " + "Float" + " array");
+            break;
+        case DecodeError::None:
+            break;
+    }
+    return decoded;
+}
+
 std::vector<float> SavedColor::ReadFloatArray(engine::Prefs& prefs, engine::Log& log,
                                               std::string_view key) {
     const std::string keyText(key);
     if (!prefs.hasKey(keyText)) {
         return {};
     }
-    Decoded decoded = DecodeFloats(prefs.getString(keyText, ""));
-    switch (decoded.error) {
-        case DecodeError::Corrupt:
-            log.error("Corrupt preference file for " + keyText);
-            break;
-        case DecodeError::NotFloatArray:
-            log.error(keyText + " is not a " + "Float" + " array");
-            break;
-        case DecodeError::None:
-            break;
-    }
-    return std::move(decoded.values);
+    return ReadStored(prefs, log, keyText).values;
 }
 
 void SavedColor::Write(engine::Prefs& prefs, std::string_view key, const engine::Color& color) {
     prefs.setString(std::string(key), Encode(color));
 }
 
-engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::string_view key) {
-    const std::vector<float> values = ReadFloatArray(prefs, log, key);
+namespace {
+
+engine::Color FirstFour(const std::vector<float>& values) {
     if (values.size() < 4) {
         return engine::Color(0, 0, 0, 0);
     }
     return engine::Color(values[0], values[1], values[2], values[3]);
 }
 
+}  // namespace
+
+engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::string_view key) {
+    return FirstFour(ReadFloatArray(prefs, log, key));
+}
+
 engine::Color SavedColor::Read(engine::Prefs& prefs, engine::Log& log, std::string_view key,
                                const engine::Color& fallback) {
-    if (!prefs.hasKey(std::string(key))) {
+    const std::string keyText(key);
+    if (!prefs.hasKey(keyText)) {
         return fallback;
     }
-    return Read(prefs, log, key);
+    const Decoded decoded = ReadStored(prefs, log, keyText);
+    // Text that cannot be decoded at all gives the caller's own choice, not black.
+    if (decoded.error == DecodeError::NotBase64) {
+        return fallback;
+    }
+    return FirstFour(decoded.values);
 }
 
 std::string SavedColor::TextForm(const engine::Color& color) {

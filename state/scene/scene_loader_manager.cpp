@@ -12,6 +12,11 @@ std::string SceneLoaderManager::ResolveTarget() const {
         e.log().error("Loader entered with no scene to load; going to " + fallback);
         return fallback;
     }
+    // The Loader as its own target would pass through itself for ever.
+    if (*sceneNameToLoad == SceneNames::Loader) {
+        e.log().error("Loader entered with itself as the scene to load; going to " + fallback);
+        return fallback;
+    }
     if (e.scenes().buildIndexOf(*sceneNameToLoad) < 0) {
         e.log().error("Loader target \"" + *sceneNameToLoad + "\" is not in the build; going to " +
                       fallback);

@@ -27,7 +27,7 @@ class SceneLoaderManager : public engine::Component {
     static void ResetStatics() { sceneNameToLoad.reset(); }
 
     // The scene this pass will load: the stored target, or "MainMenuGarage" (with a logged
-    // error) when none is stored or it is not in the build.
+    // error) when none is stored, it is not in the build or it is "Loader" itself.
     std::string ResolveTarget() const;
     bool loadRequested() const { return loadRequested_; }
 

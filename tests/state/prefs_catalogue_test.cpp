@@ -34,32 +34,36 @@ TEST_F(SavedColorStore, AbsentKeyReadsZeroOrTheDefaultAndLogsNothing) {
     EXPECT_TRUE(log.records().empty());
 }
 
-// Every damaged form reads as (0,0,0,0) (the default is only for absent keys), logs the row's
-// error, and leaves the stored text exactly as it was.
+// Every damaged form logs its row's error and leaves the stored text exactly as it was. It reads
+// as (0,0,0,0), also when the caller gives a default, except text that is not Base64 at all:
+// there the caller's default stands.
 TEST_F(SavedColorStore, DamagedTextReadsZeroLogsItsErrorAndStaysStored) {
     struct Case {
         std::string text;
         const char* error;  // nullptr: nothing logged
         engine::Color color;
+        engine::Color withDefault;  // read with the default (1, 1, 1, 1)
     };
     const std::string key = "010CurrentRimColor";
+    const engine::Color zero(0, 0, 0, 0);
+    const engine::Color white(1, 1, 1, 1);
     const Case cases[] = {
-        {"AAAAAAAAAAAAAAAAAAAAAA==",
-         "Corrupt preference file for 010CurrentRimColor",
-         {0, 0, 0, 0}},
-        {"AQAAgD8AAIA/AACAPwAAgD8=", "010CurrentRimColor is not a Float array", {0, 0, 0, 0}},
-        {"%%% not base64 %%%", "Corrupt preference file for 010CurrentRimColor", {0, 0, 0, 0}},
-        {"", "Corrupt preference file for 010CurrentRimColor", {0, 0, 0, 0}},
-        {SavedColor::EncodeFloats({1, 0.5f, 0.25f}), nullptr, {0, 0, 0, 0}},
+        {"AAAAAAAAAAAAAAAAAAAAAA==", "Corrupt preference file for 010CurrentRimColor", zero, zero},
+        {"AQAAgD8AAIA/AACAPwAAgD8=", "010CurrentRimColor is not a Float array", zero, zero},
+        {"%%% not base64 %%%", "Corrupt preference file for 010CurrentRimColor", zero, white},
+        {"AAAAgD8AAIA/AACAPwAAgD8", "Corrupt preference file for 010CurrentRimColor", zero, white},
+        {"", "Corrupt preference file for 010CurrentRimColor", zero, zero},
+        {SavedColor::EncodeFloats({1, 0.5f, 0.25f}), nullptr, zero, zero},
         {SavedColor::EncodeFloats({0.1f, 0.2f, 0.3f, 0.4f, 0.5f}),
          nullptr,
+         {0.1f, 0.2f, 0.3f, 0.4f},
          {0.1f, 0.2f, 0.3f, 0.4f}},
     };
     for (const Case& c : cases) {
         log.clear();
         prefs.setString(key, c.text);
         EXPECT_EQ(SavedColor::Read(prefs, log, key), c.color) << c.text;
-        EXPECT_EQ(SavedColor::Read(prefs, log, key, {1, 1, 1, 1}), c.color) << c.text;
+        EXPECT_EQ(SavedColor::Read(prefs, log, key, white), c.withDefault) << c.text;
         if (c.error != nullptr) {
             EXPECT_EQ(log.count(engine::LogLevel::Error), 2u) << c.text;
             EXPECT_TRUE(log.contains(engine::LogLevel::Error, c.error)) << c.text;
@@ -100,6 +104,7 @@ TEST_F(PrefCatalogue, ComposesPlayerCarAndJoinedKeys) {
         {PrefKeyText(PrefKeys::CurrentBodyColor, "010"), "010CurrentBodyColor"},
         {PrefKeyText(PrefKeys::VideosWatched, "020"), "020VideosWatched"},
         {PrefKeyText(PrefKeys::GameStatus, "ignored"), "GameStatus"},
+        {PrefKeyText(PrefKeys::CarOwned, "010"), "010"},
         {PrefKeys::CarBestScore("010"), "Car010BestScore"},
         {PrefKeys::CarTotalDrift("010"), "Car010TotalDrift"},
         {PrefKeys::MapUnlocked("020"), "Map020"},

@@ -42,8 +42,9 @@ TEST(SavedColorCodec, DecodeSortsDamagedTextIntoTheTwoErrors) {
     const Case cases[] = {
         {Base64Encode(sixteen), SavedColor::DecodeError::Corrupt, 0},
         {Base64Encode(typeOne), SavedColor::DecodeError::NotFloatArray, 0},
-        {"not base64 at all!", SavedColor::DecodeError::Corrupt, 0},
-        {"AAAA=AAA", SavedColor::DecodeError::Corrupt, 0},
+        {"not base64 at all!", SavedColor::DecodeError::NotBase64, 0},
+        {"AAAA=AAA", SavedColor::DecodeError::NotBase64, 0},
+        {"AAAAgD8AAIA/AACAPwAAgD8", SavedColor::DecodeError::NotBase64, 0},
         {"", SavedColor::DecodeError::Corrupt, 0},
         {SavedColor::EncodeFloats({1, 2, 3}), SavedColor::DecodeError::None, 3},
         {SavedColor::EncodeFloats({1, 2, 3, 4, 5}), SavedColor::DecodeError::None, 5},

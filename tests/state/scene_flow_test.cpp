@@ -86,6 +86,7 @@ TEST(SceneFlow, LoaderLoadsItsTargetOnceAfterThreeSecondsOrFallsBackToTheGarage)
         {std::nullopt, 1.0f, "MainMenuGarage", true},
         {"", 1.0f, "MainMenuGarage", true},
         {"Nowhere", 0.0f, "MainMenuGarage", true},
+        {"Loader", 1.0f, "MainMenuGarage", true},
     };
     for (const Case& c : cases) {
         const std::string label = c.stored.value_or("(none)");

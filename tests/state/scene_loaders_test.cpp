@@ -10,6 +10,7 @@
 #include "state/scene/scene_loader_manager.h"
 #include "state/scene/scene_opener_button.h"
 #include "state/scene/splash_manager.h"
+#include "state/scene/splashmanager.h"
 #include "state_engine.h"
 
 namespace {
@@ -152,6 +153,50 @@ TEST(Splash_Manager, FillsOverSplashTimeThenRecordsTheFirstLaunchAndLoadsTheGara
         game.seconds(2.2f);
         EXPECT_EQ(game.activeScene(), "MainMenuGarage") << earlier;
         EXPECT_EQ(game->prefs().getInt("IsFirstTimeOpen"), earlier == 0 ? 1 : earlier);
+    }
+}
+
+// The slider splash moves its bar in physics steps of game time, so a paused game holds it; a
+// launch finds "AppOpen" 1 ("all time", nothing written) or anything else ("ist time", 1 stored).
+TEST(splashmanager, FillsItsSliderOnGameTimeThenRecordsTheLaunchAndLoadsTheGarage) {
+    struct Case {
+        int stored;  // 0: "AppOpen" absent
+        const char* log;
+        bool writes;
+    };
+    const Case cases[] = {{0, "ist time", true}, {1, "all time", false}, {2, "ist time", true}};
+    for (const Case& c : cases) {
+        StateEngine game;
+        StartInDrivingScene(game);
+        if (c.stored != 0) {
+            game->prefs().setInt("AppOpen", c.stored);
+        }
+        game->prefs().save();
+        game->log().clear();
+        engine::GameObject& object = game->createObject("Splash");
+        auto& slider = object.AddComponent<engine::Slider>();
+        auto& splash = object.AddComponent<splashmanager>();
+        splash.sceneLoadingTime = 3;
+        splash.sliderValue = engine::handleOf(slider);
+
+        game.frames(1);
+        EXPECT_EQ(slider.maxValue, 3.0f) << c.stored;
+        game.seconds(1.5f);
+        EXPECT_NEAR(slider.value(), 1.5f, 0.05f) << c.stored;
+        game->time().setTimeScale(0);
+        game.seconds(5.0f);
+        EXPECT_NEAR(slider.value(), 1.5f, 0.05f) << "paused: " << c.stored;
+        EXPECT_EQ(game.activeScene(), "GamePlayScene") << c.stored;
+        game->time().setTimeScale(1);
+        game.seconds(1.4f);
+        EXPECT_EQ(game.activeScene(), "GamePlayScene") << c.stored;
+        EXPECT_FALSE(splash.isLoaded()) << c.stored;
+
+        game.seconds(0.2f);
+        EXPECT_EQ(game.activeScene(), "MainMenuGarage") << c.stored;
+        EXPECT_TRUE(game->log().contains(engine::LogLevel::Info, c.log)) << c.stored;
+        EXPECT_EQ(game->prefs().getInt("AppOpen"), 1) << c.stored;
+        EXPECT_EQ(game->prefs().hasUnsavedChanges(), c.writes) << c.stored;
     }
 }
 

@@ -172,6 +172,45 @@ TEST_F(TheManagerTest, AccessorsReadTheirKeys) {
     EXPECT_EQ(prefs.getString("ControllerType"), "Tilt");
 }
 
+// The readers take their prefix from the stored "CurrentPlayerName"; AddLevelPoints writes under
+// the static currentPlayerName. With nothing stored both are the bare keys.
+TEST_F(TheManagerTest, PlayerKeysFollowTheirOwnPrefix) {
+    prefs.setInt("LevelPoint", 400);
+    prefs.setInt("Cup", 5);
+    prefs.setInt("P1LevelPoint", 3600);
+    prefs.setInt("P1Cup", 50);
+    struct Case {
+        const char* stored;  // nullptr: "CurrentPlayerName" absent
+        int points;
+        int level;
+        int cups;
+    };
+    const Case cases[] = {{nullptr, 400, 1, 5}, {"", 400, 1, 5}, {"P1", 3600, 3, 50}};
+    for (const Case& c : cases) {
+        if (c.stored != nullptr) {
+            prefs.setString("CurrentPlayerName", c.stored);
+        }
+        EXPECT_EQ(TheManager::currentLevelPoint(), c.points) << c.points;
+        EXPECT_EQ(TheManager::currentLevel(), c.level) << c.points;
+        EXPECT_EQ(TheManager::currentCup(), c.cups) << c.points;
+    }
+    TheManager::currentCarID = "010";
+    prefs.setFloat("010CurrentCarPointMultiplier", 1.0f);
+    TheManager::currentPlayerName = "P2";
+    TheManager::AddLevelPoints(7);
+    EXPECT_EQ(prefs.getInt("P2LevelPoint"), 7);
+    EXPECT_EQ(prefs.getInt("P1LevelPoint"), 3600);
+}
+
+// lastWatchedRewarded stays -1800, so the offer opens as soon as any game time has passed.
+TEST_F(TheManagerTest, RewardedVideoIsOfferedOnceHalfAnHourHasPassedSinceTheLastOne) {
+    EXPECT_FALSE(TheManager::shouldRewardedVideoEnabled()) << "exactly 1800 s at game time 0";
+    engine.runFrame(1.0f / 60.0f);
+    EXPECT_TRUE(TheManager::shouldRewardedVideoEnabled());
+    TheManager::lastWatchedRewarded = 0;
+    EXPECT_FALSE(TheManager::shouldRewardedVideoEnabled());
+}
+
 TEST_F(TheManagerTest, ResetRestoresTheInitialValues) {
     TheManager::currentCarID = "020";
     TheManager::requiredCups[3] = 1;
