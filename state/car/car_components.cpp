@@ -3,6 +3,7 @@
 #include "engine/core/registry.h"
 #include "engine/media/audio/audio_clip.h"
 #include "state/car/car_collision.h"
+#include "state/car/car_drive_log.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
@@ -27,6 +28,7 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
         .field("groundOffset", &Kelvo_Skidmarks::groundOffset);
+    registry.add<CarDriveLog>("CarDriveLog").field("interval", &CarDriveLog::interval);
     registry.add<Terrain>("Terrain")
         .field("size", &Terrain::size)
         .field("alphamapWidth", &Terrain::alphamapWidth)

@@ -18,28 +18,21 @@
 #include "state/car/menu_controller.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
-#include "support/engine_test.h"
 
 namespace car_test {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// The game's car content (settings, ground materials, the reference car) with the flat test
-// ground of tests/data/car as its only scene.
-inline std::filesystem::path MakeContentRoot(const std::filesystem::path& root) {
-    namespace fs = std::filesystem;
-    const fs::path data = fs::path(DRIFTYARD_TEST_DATA) / "car";
-    fs::create_directory_symlink(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "resources",
-                                 root / "resources");
-    fs::create_directory_symlink(data / "scenes", root / "scenes");
-    fs::copy_file(data / "build.json", root / "build.json");
-    return root;
+// The car test content: the game's resources (settings, ground materials, the reference car)
+// through tests/data/car/resources, and the flat test ground.
+inline std::filesystem::path CarContent() {
+    return std::filesystem::path(DRIFTYARD_TEST_DATA) / "car";
 }
 
 // A fresh engine with the media, physics, state and car registrations on the test ground.
 class CarScene {
   public:
-    CarScene() : engine_(Config(MakeContentRoot(dir_.path()))) {
+    CarScene() : engine_(Config()) {
         ResetStateStatics();
         ResetCarStatics();
         engine::mediaOf(engine_);
@@ -110,16 +103,16 @@ class CarScene {
     }
 
   private:
-    static engine::EngineConfig Config(const std::filesystem::path& content) {
+    static engine::EngineConfig Config() {
         engine::EngineConfig config;
-        config.contentDir = content;
+        config.contentDir = CarContent();
+        config.buildList = {"CarTestGround"};
         config.registrations = {&engine::RegisterMediaComponents,
                                 &engine::RegisterPhysicsComponents, &RegisterStateComponents,
                                 &RegisterCarComponents};
         return config;
     }
 
-    testsupport::TempDir dir_;
     engine::Engine engine_;
     engine::Handle<Kelvo_CarControllerV3> car_;
 };
