@@ -536,13 +536,16 @@ void Kelvo_WheelCollider::Frictions() {
 
     const bool onTerrain = material && material == grounds.terrainPhysicMaterial.get();
     if (!matched && grounds.useTerrainSplatMapForGroundFrictions) {
+        // Read once for all layers, and only on the terrain.
+        const std::vector<float> mix = onTerrain
+                                           ? TerrainSurface::GetTextureMix(transform().position())
+                                           : std::vector<float>();
         for (std::size_t layer = 0; layer < grounds.terrainSplatMapIndex.size(); ++layer) {
             if (!onTerrain) {
                 SetOffroadShare(false);
                 continue;
             }
             SetOffroadShare(true);
-            const std::vector<float> mix = TerrainSurface::GetTextureMix(transform().position());
             if (layer >= mix.size() || mix[layer] <= 0.5f) {
                 continue;
             }

@@ -46,6 +46,15 @@ TEST(ReferenceCar, LoadsCleanlyWithItsBodyGearsAndFourWheels) {
     EXPECT_FALSE(car.contactSparkeList[0]->emissionEnabled);
 }
 
+TEST(ReferenceCar, TheCarSetsThePhysicsStepAndItsBodyLimits) {
+    CarScene scene;
+    scene.engine().time().setFixedStep(0.01f);
+    scene.SpawnCar();
+    EXPECT_FLOAT_EQ(scene.engine().time().fixedStep(), 0.02f);
+    EXPECT_FLOAT_EQ(scene.body().maxAngularVelocity(), 6.0f);
+    EXPECT_FLOAT_EQ(scene.body().drag(), 0.1f);
+}
+
 TEST(ReferenceCar, EachCarDentsItsOwnBodyMesh) {
     CarScene scene;
     Kelvo_CarControllerV3& first = scene.SpawnCar({0.0f, 0.5f, 0.0f});
