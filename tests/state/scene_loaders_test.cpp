@@ -156,6 +156,30 @@ TEST(Splash_Manager, FillsOverSplashTimeThenRecordsTheFirstLaunchAndLoadsTheGara
     }
 }
 
+// A splash time of zero or less (a slip in the scene) ends the splash at once instead of
+// stalling on the first scene.
+TEST(Splash_Manager, ANonPositiveSplashTimeGoesStraightOn) {
+    for (const float time : {0.0f, -2.0f}) {
+        StateEngine game;
+        StartInDrivingScene(game);
+        engine::GameObject& object = game->createObject("Splash");
+        auto& bar = object.AddComponent<engine::Image>();
+        auto& label = object.AddComponent<engine::Text>();
+        auto& splash = object.AddComponent<Splash_Manager>();
+        splash.FillBar = engine::handleOf(bar);
+        splash.ProgressText = engine::handleOf(label);
+        splash.SplashTime = time;
+        const auto barHandle = engine::handleOf(bar);
+        game.frames(1);
+        ASSERT_TRUE(barHandle) << "the garage loads in the background, not in the same frame";
+        EXPECT_EQ(bar.fillAmount, 1.0f) << time;
+        EXPECT_EQ(label.text, "LOADING 100%") << time;
+        game.frames(2);
+        EXPECT_EQ(game.activeScene(), "MainMenuGarage") << time;
+        EXPECT_EQ(game->prefs().getInt("IsFirstTimeOpen"), 1) << time;
+    }
+}
+
 // The slider splash moves its bar in physics steps of game time, so a paused game holds it; a
 // launch finds "AppOpen" 1 ("all time", nothing written) or anything else ("ist time", 1 stored).
 TEST(splashmanager, FillsItsSliderOnGameTimeThenRecordsTheLaunchAndLoadsTheGarage) {
