@@ -120,6 +120,17 @@ TEST_F(Behaviours, BGRandomizerCyclesInRealTimeWithTwoBackgroundsAlternating) {
     game.seconds(10.0f);
     EXPECT_EQ(image.sprite.get(), last);
     EXPECT_EQ(image.alpha(), alpha);
+
+    // Enabling again starts over: the other background at once, faded in from 0, a full hold.
+    slides.setEnabled(true);
+    EXPECT_NE(image.sprite.get(), last);
+    EXPECT_EQ(image.alpha(), 0.0f);
+    game.seconds(0.7f);
+    EXPECT_FLOAT_EQ(image.alpha(), 1.0f);
+    game.seconds(2.2f);
+    EXPECT_FLOAT_EQ(image.alpha(), 1.0f) << "still holding 2.9 s after the restart";
+    game.seconds(1.0f);
+    EXPECT_FLOAT_EQ(image.alpha(), 0.0f);
 }
 
 TEST_F(Behaviours, BGRandomizerWithOneBackgroundStillFades) {
