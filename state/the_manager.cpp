@@ -1,6 +1,7 @@
 #include "state/the_manager.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/math/scalar.h"
 #include "engine/base/prefs.h"
@@ -138,7 +139,10 @@ void TheManager::AddLevelPoints(float levelPoint) {
     engine::Prefs& prefs = Store();
     const std::string key = PrefKeyText(PrefKeys::LevelPoint, currentPlayerName);
     const float product = levelPoint * currentLevelPointMultiplier();
-    prefs.setInt(key, prefs.getInt(key, 0) + engine::math::roundHalfToEvenToInt(product));
+    // A total near the int limits stops there instead of wrapping round to the other end.
+    const std::int64_t sum = std::int64_t{prefs.getInt(key, 0)} +
+                             std::int64_t{engine::math::roundHalfToEvenToInt(product)};
+    prefs.setInt(key, engine::toIntDefined(static_cast<double>(sum)));
 }
 
 float TheManager::currentLevelPointMultiplier() {

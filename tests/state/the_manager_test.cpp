@@ -68,6 +68,18 @@ TEST_F(TheManagerTest, AddLevelPointsRoundsTheProductHalfToEven) {
         TheManager::AddLevelPoints(c.points);
         EXPECT_EQ(prefs.getInt("LevelPoint"), 100 + c.added) << c.multiplier << " x " << c.points;
     }
+    // Totals at the ends of the int range stay there.
+    const struct {
+        int stored;
+        float points;
+        int total;
+    } limits[] = {{2147483640, 100, 2147483647}, {-2147483640, -100, -2147483647 - 1}};
+    for (const auto& l : limits) {
+        prefs.setFloat("010CurrentCarPointMultiplier", 1.0f);
+        prefs.setInt("LevelPoint", l.stored);
+        TheManager::AddLevelPoints(l.points);
+        EXPECT_EQ(prefs.getInt("LevelPoint"), l.total) << l.stored;
+    }
     // The attraction factor joins the multiplier when present.
     prefs.setInt("LevelPoint", 0);
     prefs.setFloat("010CurrentCarPointMultiplier", 1.0f);
