@@ -101,6 +101,68 @@ TEST(BodyTest, DragDividesVelocityEveryStep) {
     }
 }
 
+TEST(BodyTest, AngularDragDividesSpinEveryStepAndLeavesTheMotionAlone) {
+    for (float drag : {0.05f, 3.0f, 100.0f}) {
+        Fixture f;
+        f.body->setAngularDrag(drag);
+        f.body->setVelocity({2, 0, 0});
+        f.body->setAngularVelocity({0, 4, 0});
+        f.world.step(kStep);
+        f.world.step(kStep);
+        const float factor = 1.0f / (1.0f + drag * kStep);
+        EXPECT_NEAR(f.body->angularVelocity().y, 4.0f * factor * factor, 1e-4f) << drag;
+        EXPECT_NEAR(f.body->velocity().x, 2.0f, 1e-5f) << drag;
+    }
+}
+
+TEST(BodyTest, ForcesGivenBeforeOneStepAddUpAndApplyOnce) {
+    Fixture f;
+    f.body->addForce({4, 0, 0});
+    f.body->addRelativeForce({4, 0, 0});
+    f.body->addForce({0, 2, 0}, ForceMode::Acceleration);
+    f.world.step(kStep);
+    EXPECT_NEAR(f.body->velocity().x, 8.0f / 2.0f * kStep, 1e-5f);
+    EXPECT_NEAR(f.body->velocity().y, 2.0f * kStep, 1e-5f);
+    f.world.step(kStep);
+    f.world.step(kStep);
+    EXPECT_NEAR(f.body->velocity().x, 8.0f / 2.0f * kStep, 1e-5f);
+    EXPECT_NEAR(f.body->velocity().y, 2.0f * kStep, 1e-5f);
+}
+
+TEST(BodyTest, RelativeTorqueUsesTheBodysAxes) {
+    for (ForceMode mode : {ForceMode::Force, ForceMode::VelocityChange}) {
+        Fixture f;
+        // Yawed a quarter turn to the right: the body's right axis points along world -z.
+        f.body->setRotation(Quaternion::euler(0, 90, 0));
+        f.body->addRelativeTorque({1, 0, 0}, mode);
+        f.world.step(kStep);
+        const Vector3 w = f.body->angularVelocity();
+        EXPECT_LT(w.z, -1e-3f) << static_cast<int>(mode);
+        EXPECT_NEAR(w.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(w.y, 0.0f, 1e-5f);
+    }
+}
+
+TEST(BodyTest, CentreOfMassSetAgainWithTheSameValueChangesNothing) {
+    Fixture still;
+    Fixture reset;
+    for (Fixture* f : {&still, &reset}) {
+        f->body->setCenterOfMass({0, -0.3f, 0.1f});
+        f->body->setVelocity({1, 2, 3});
+        f->body->setAngularVelocity({0.5f, 1.0f, -0.7f});
+    }
+    const Vector3 inertia = reset.body->inertiaTensor();
+    for (int i = 0; i < 50; ++i) {
+        reset.body->setCenterOfMass({0, -0.3f, 0.1f});
+        still.world.step(kStep);
+        reset.world.step(kStep);
+    }
+    EXPECT_EQ(reset.body->inertiaTensor(), inertia);
+    EXPECT_EQ(reset.body->position(), still.body->position());
+    EXPECT_EQ(reset.body->velocity(), still.body->velocity());
+    EXPECT_EQ(reset.body->angularVelocity(), still.body->angularVelocity());
+}
+
 TEST(BodyTest, AngularVelocityIsLimited) {
     Fixture f;
     f.body->setMaxAngularVelocity(6.0f);

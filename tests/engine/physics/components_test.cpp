@@ -114,6 +114,64 @@ TEST_F(PhysicsComponentsTest, CollisionAndTriggerEventsReachTheListeners) {
     EXPECT_EQ(crateCounter.exits, 1);
 }
 
+TEST_F(PhysicsComponentsTest, TriggerAppearingOverARestingBodyEntersAtTheNextStep) {
+    ground();
+    GameObject& c = crate({0, 0.5f, 0});
+    auto& crateCounter = c.AddComponent<HitCounter>();
+    frames(60);
+    GameObject& zone = engine_.createObject("Zone");
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.isTrigger = true;
+    zoneBox.size = {3, 3, 3};
+    zoneBox.refreshShape();
+    auto& zoneCounter = zone.AddComponent<HitCounter>();
+    // 0.02 s steps in 1/60 s frames: the second frame holds the first step after the zone came.
+    frames(2);
+    EXPECT_EQ(zoneCounter.enters, 1);
+    EXPECT_EQ(crateCounter.enters, 1);
+    frames(30);
+    EXPECT_EQ(zoneCounter.enters, 1);
+    EXPECT_EQ(zoneCounter.exits, 0);
+}
+
+TEST_F(PhysicsComponentsTest, TriggerEventsReachDisabledListenersButNotDeactivatedObjects) {
+    ground();
+    GameObject& zone = engine_.createObject("Zone");
+    auto& zoneBox = zone.AddComponent<BoxCollider>();
+    zoneBox.isTrigger = true;
+    zoneBox.size = {3, 3, 3};
+    zoneBox.refreshShape();
+    auto& zoneCounter = zone.AddComponent<HitCounter>();
+    zoneCounter.setEnabled(false);
+    // The crate's body on the parent, its collider on a child: both objects hear the trigger.
+    GameObject& c = engine_.createObject("Crate");
+    c.transform().setPosition({0, 0.5f, 0});
+    c.AddComponent<Rigidbody>();
+    auto& bodyCounter = c.AddComponent<HitCounter>();
+    GameObject& part = engine_.createObject("Part");
+    part.transform().setParent(&c.transform(), false);
+    part.AddComponent<BoxCollider>();
+    auto& partCounter = part.AddComponent<HitCounter>();
+    frames(30);
+    EXPECT_EQ(zoneCounter.enters, 1);
+    EXPECT_EQ(bodyCounter.enters, 1);
+    EXPECT_EQ(partCounter.enters, 1);
+    // Leaving by deactivation raises no exit, on either side.
+    c.SetActive(false);
+    frames(30);
+    EXPECT_EQ(zoneCounter.exits, 0);
+    EXPECT_EQ(bodyCounter.exits, 0);
+    // Back inside: a fresh enter. Then the trigger goes away: still no exit.
+    c.SetActive(true);
+    frames(30);
+    EXPECT_EQ(zoneCounter.enters, 2);
+    EXPECT_EQ(bodyCounter.enters, 2);
+    zone.SetActive(false);
+    frames(30);
+    EXPECT_EQ(bodyCounter.exits, 0);
+    EXPECT_EQ(partCounter.exits, 0);
+}
+
 TEST_F(PhysicsComponentsTest, OtherBodiesComingAndGoingLeaveRestingContactsAlone) {
     ground();
     GameObject& c = crate({0, 1, 0});
@@ -160,6 +218,10 @@ TEST_F(PhysicsComponentsTest, WheelsCarryTheCarAndFollowTheirObjects) {
     wheels[0]->transform().setLocalPosition(at[0] + Vector3{-0.05f, 0, 0});
     frames(2);
     EXPECT_NEAR(wheels[0]->collider()->localPosition().x, -0.85f, 1e-4f);
+    // The wheel object's world scale along y reaches the wheel.
+    wheels[1]->transform().setLocalScale({1, 1.5f, 1});
+    frames(2);
+    EXPECT_FLOAT_EQ(wheels[1]->collider()->scale(), 1.5f);
     // Switched off, it no longer carries its corner.
     wheels[0]->setEnabled(false);
     frames(2);

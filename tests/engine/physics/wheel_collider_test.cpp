@@ -55,6 +55,60 @@ TEST(WheelColliderTest, SuspensionDistanceTakesEffectAtOnce) {
     EXPECT_NEAR(car.body->position().y - low, 0.1f, 0.02f);
 }
 
+TEST(WheelColliderTest, WorldScaleAlongTheSuspensionScalesRadiusAndTravel) {
+    // The body rests with the wheel tops 0.3 below it, half the travel out and a radius under.
+    struct Case {
+        float scale;
+        float restHeight;
+    } cases[] = {
+        {1.0f, 0.3f + 0.15f + 0.35f}, {2.0f, 0.3f + 0.3f + 0.7f}, {0.5f, 0.3f + 0.075f + 0.175f}};
+    for (const Case& c : cases) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world, {0, c.restHeight, 0});
+        car.forEachWheel([&](WheelCollider& w) { w.setScale(c.scale); });
+        run(world, 4.0f);
+        EXPECT_NEAR(car.body->position().y, c.restHeight, 0.02f) << "scale " << c.scale;
+        EXPECT_NEAR(car.rearLeft().travel(), 0.5f, 0.05f) << "scale " << c.scale;
+        // Rolling: rpm follows the scaled radius.
+        car.body->setVelocity({0, 0, 10});
+        run(world, 1.0f);
+        const float v = forwardSpeed(*car.body);
+        EXPECT_NEAR(car.rearLeft().rpm(), v / (2.0f * math::kPi * 0.35f * c.scale) * 60.0f,
+                    0.02f * car.rearLeft().rpm())
+            << "scale " << c.scale;
+    }
+}
+
+TEST(WheelColliderTest, InputsHoldUntilChangedAndGroundDataStayBetweenSteps) {
+    World world;
+    auto ground = makeGround(world);
+    auto car = makeCar(world);
+    run(world, 1.0f);
+    car.rearLeft().setMotorTorque(300.0f);
+    car.rearRight().setMotorTorque(300.0f);
+    car.frontLeft().setSteerAngle(-5.0f);
+    float lastSpeed = 0.0f;
+    for (int i = 0; i < 25; ++i) {
+        world.step(kStep);
+        const float v = forwardSpeed(*car.body);
+        EXPECT_GT(v, lastSpeed) << "step " << i;  // the torque keeps driving
+        lastSpeed = v;
+    }
+    EXPECT_EQ(car.rearLeft().motorTorque(), 300.0f);
+    EXPECT_EQ(car.frontLeft().steerAngle(), -5.0f);
+    // Reading does not simulate: the same answers until the next step.
+    WheelHit a;
+    WheelHit b;
+    ASSERT_TRUE(car.rearLeft().GetGroundHit(a));
+    const float rpm = car.rearLeft().rpm();
+    car.rearLeft().setMotorTorque(0.0f);
+    ASSERT_TRUE(car.rearLeft().GetGroundHit(b));
+    EXPECT_EQ(a.forwardSlip, b.forwardSlip);
+    EXPECT_EQ(a.point, b.point);
+    EXPECT_EQ(car.rearLeft().rpm(), rpm);
+}
+
 TEST(WheelColliderTest, BrakedRearWheelsHoldTheCarOnATenDegreeSlope) {
     for (float slope : {10.0f, -10.0f}) {
         World world;
