@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "state/scene/scene_loader_manager.h"
+#include "state/the_manager.h"
 #include "state_engine.h"
 
 namespace {
@@ -111,6 +112,23 @@ TEST(SceneFlow, LoaderLoadsItsTargetOnceAfterThreeSecondsOrFallsBackToTheGarage)
                   c.error)
             << label;
     }
+}
+
+// On entry the Loader reads the saved current car into the game state for the next scene.
+TEST(SceneFlow, LoaderReloadsTheSavedCurrentCar) {
+    StateEngine game;
+    ASSERT_TRUE(game->start());
+    game->prefs().setString("CurrentCarID", "010");
+    game->prefs().setString("010CurrentRimID", "005");
+    game->prefs().setString("010CurrentVinylName", "003");
+    TheManager::currentCarID = "020";
+    SceneLoaderManager::sceneNameToLoad = "GamePlayScene";
+    game->scenes().load("Loader");
+    game.frames(2);
+    ASSERT_EQ(game.activeScene(), "Loader");
+    EXPECT_EQ(TheManager::currentCarID, "010");
+    EXPECT_EQ(TheManager::currentRimID, "005");
+    EXPECT_EQ(TheManager::currentVinylID, "003");
 }
 
 TEST(SceneFlow, LoaderFillsItsBarOverThreeSeconds) {
