@@ -29,6 +29,7 @@ struct Holder : engine::Component {
     engine::Handle<Holder> peerByObject;
     std::shared_ptr<TestMaterial> material;
     std::vector<Spot> spots;
+    std::vector<engine::Handle<engine::GameObject>> parts;
     engine::Color tint = engine::Color::black();
     engine::Handle<engine::GameObject> car;
     engine::EventList onClick;
@@ -53,6 +54,7 @@ inline void registerContentTypes(engine::ComponentRegistry& reg) {
         .field("peerByObject", &Holder::peerByObject)
         .field("material", &Holder::material)
         .field("spots", &Holder::spots)
+        .field("parts", &Holder::parts)
         .field("tint", &Holder::tint)
         .field("car", &Holder::car)
         .field("onClick", &Holder::onClick)

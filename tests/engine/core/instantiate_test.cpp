@@ -55,6 +55,51 @@ TEST_F(InstantiateTest, OutsideReferencesAreKeptAndRunTimeFieldsStartAtDefaults)
     EXPECT_TRUE(second.component<Holder>()->picks.empty());
 }
 
+TEST_F(InstantiateTest, ReferencesInListsRecordsAndEventListsPointIntoTheCopy) {
+    // A live source: Rig with children A and B, and one object outside it.
+    GameObject& rig = engine().createObject("Rig");
+    GameObject& a = engine().createObject("A");
+    GameObject& b = engine().createObject("B");
+    a.transform().setParent(&rig.transform());
+    b.transform().setParent(&rig.transform());
+    GameObject& outside = engine().createObject("Outside");
+    Holder& holder = rig.AddComponent<Holder>();
+    Holder& onB = b.AddComponent<Holder>();
+    holder.parts = {handleOf(a), handleOf(outside), handleOf(b), {}};
+    holder.spots = {Spot{{0, 0, 1}, handleOf(b)}, Spot{{1, 0, 0}, handleOf(outside)}};
+    holder.onClick.addPersistent({handleOf<engine::Component>(onB), "Pick",
+                                  engine::PersistentListener::ArgMode::Fixed,
+                                  engine::MethodArg{1}});
+    holder.onClick.addPersistent({handleOf<engine::Component>(holder), "Show",
+                                  engine::PersistentListener::ArgMode::Fixed,
+                                  engine::MethodArg{handleOf(a)}});
+
+    GameObject& copy = engine().instantiate(rig);
+    Handle<GameObject> copyA = handleOf(copy.transform().child(0).gameObject());
+    Handle<GameObject> copyB = handleOf(copy.transform().child(1).gameObject());
+    const Holder& copied = *copy.component<Holder>();
+
+    ASSERT_EQ(copied.parts.size(), 4u);
+    EXPECT_TRUE(copied.parts[0] == copyA);
+    EXPECT_TRUE(copied.parts[1] == handleOf(outside));
+    EXPECT_TRUE(copied.parts[2] == copyB);
+    EXPECT_FALSE(copied.parts[3]);
+
+    ASSERT_EQ(copied.spots.size(), 2u);
+    EXPECT_TRUE(copied.spots[0].owner == copyB);
+    EXPECT_EQ(copied.spots[0].offset, Vector3(0, 0, 1));
+    EXPECT_TRUE(copied.spots[1].owner == handleOf(outside));
+
+    const auto& listeners = copied.onClick.persistentListeners();
+    ASSERT_EQ(listeners.size(), 2u);
+    EXPECT_TRUE(listeners[0].target == copyB->component<Holder>());
+    EXPECT_TRUE(listeners[1].target == copy.component<Holder>());
+    EXPECT_TRUE(std::get<Handle<GameObject>>(listeners[1].fixed) == copyA);
+    // The source is untouched.
+    EXPECT_TRUE(holder.parts[0] == handleOf(a));
+    EXPECT_TRUE(holder.onClick.persistentListeners()[0].target == handleOf(onB));
+}
+
 TEST_F(InstantiateTest, PlacementForms) {
     GameObject& parent = engine().createObject("Parent");
     parent.transform().setPosition({10, 0, 0});

@@ -200,6 +200,49 @@ TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheNextCalleeStillRuns) {
     EXPECT_EQ(Probe::of("bad").back(), "LateUpdate");  // keeps its later callbacks
 }
 
+TEST_F(LifecycleTest, AThrowInAnyCallbackIsLoggedAndTheSamePassGoesOn) {
+    struct Case {
+        const char* throwIn;   // the callback the first probe throws in
+        const char* callback;  // the name the error line gives
+    };
+    const Case cases[] = {
+        {"Awake", "Awake"},
+        {"OnEnable", "OnEnable"},
+        {"Start", "Start"},
+        {"FixedUpdate", "FixedUpdate"},
+        {"Update", "Update"},
+        {"LateUpdate", "LateUpdate"},
+        {"Pause", "OnApplicationPause"},
+        {"Resume", "OnApplicationPause"},
+        {"Quit", "OnApplicationQuit"},
+        {"OnDisable", "OnDisable"},
+        {"OnDestroy", "OnDestroy"},
+    };
+    const Journal everything{"Awake", "OnEnable", "Start", "FixedUpdate", "Update",   "LateUpdate",
+                             "Pause", "Resume",   "Quit",  "OnDisable",   "OnDestroy"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.throwIn);
+        reset({});
+        registerProbes(engine().registry());
+        Probe::journal().clear();
+        GameObject& object = engine().createObject("object");
+        object.SetActive(false);
+        probe(object, "bad").throwIn = c.throwIn;
+        probe(object, "good");
+        object.SetActive(true);
+        frame(0.02f);  // one physics step
+        harness().background();
+        harness().foreground();
+        harness().quit();
+        // The throwing component keeps all its later callbacks, and the next one misses none.
+        EXPECT_EQ(Probe::of("bad"), everything);
+        EXPECT_EQ(Probe::of("good"), everything);
+        EXPECT_TRUE(log().containsSubstring(
+            engine::LogLevel::Exception,
+            std::string("probe failure in ") + c.callback + " of Probe on 'object'"));
+    }
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
     GameObject& awake = engine().createObject("on");
     awake.AddComponent<Probe>().setEnabled(false);  // disabled still hears pause
