@@ -1,6 +1,7 @@
 #include "state/car/kelvo_skidmarks.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -37,14 +38,22 @@ void Kelvo_Skidmarks::RebuildMesh() {
         return;
     }
     updated = false;
-    skidmarks.BuildMesh(mesh_);
-    if (engine::MeshFilter* filter = gameObject().component<engine::MeshFilter>().get()) {
-        if (std::shared_ptr<engine::Mesh> mesh = filter->mesh()) {
-            mesh->setVertices(mesh_.vertices);
-            mesh->setTriangles(mesh_.triangles);
-            mesh->recalculateBounds();
-        }
+    engine::MeshFilter* filter = gameObject().component<engine::MeshFilter>().get();
+    std::shared_ptr<engine::Mesh> mesh = filter ? filter->mesh() : nullptr;
+    if (!mesh) {
+        return;
     }
+    // Rebuilt every frame a wheel slips: only the streams the mesh holds, handed over whole.
+    skidmarks.BuildMesh(shape_, SkidmarkStreams::Shape);
+    mesh->setVertices(std::move(shape_.vertices));
+    mesh->setTriangles(std::move(shape_.triangles));
+    mesh->recalculateBounds();
+}
+
+SkidmarkMeshData Kelvo_Skidmarks::meshData() const {
+    SkidmarkMeshData data;
+    skidmarks.BuildMesh(data, SkidmarkStreams::All);
+    return data;
 }
 
 // Runs after every frame step of the frame, so the marks the wheels laid show this frame.

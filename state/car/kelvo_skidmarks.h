@@ -15,8 +15,8 @@ class Kelvo_Skidmarks : public engine::Component {
     int AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal, float intensity,
                     int lastIndex);
     int numMarks() const { return skidmarks.numMarks(); }
-    // The vertex streams of the last rebuild.
-    const SkidmarkMeshData& meshData() const { return mesh_; }
+    // Every vertex stream of the marks now in the ring (the mesh itself holds the shape).
+    SkidmarkMeshData meshData() const;
     // Rebuilds the mesh when marks were added since the last rebuild.
     void RebuildMesh();
 
@@ -27,5 +27,5 @@ class Kelvo_Skidmarks : public engine::Component {
     void LateUpdate() override;
 
   private:
-    SkidmarkMeshData mesh_;
+    SkidmarkMeshData shape_;
 };

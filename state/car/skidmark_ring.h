@@ -28,6 +28,9 @@ struct SkidmarkMeshData {
     std::vector<int> triangles;
 };
 
+// Which streams a mesh build writes: the shape (positions and triangles) or every stream.
+enum class SkidmarkStreams { Shape, All };
+
 // A fixed ring of skidmark sections; the newest mark overwrites the oldest once it is full.
 class SkidmarkRing {
   public:
@@ -41,7 +44,8 @@ class SkidmarkRing {
                     int lastIndex);
 
     // The quads of every trail link still held in the ring.
-    void BuildMesh(SkidmarkMeshData& out) const;
+    // Streams that are not built come back empty.
+    void BuildMesh(SkidmarkMeshData& out, SkidmarkStreams streams = SkidmarkStreams::All) const;
 
     int maxMarks() const { return maxMarks_; }
     int numMarks() const { return numMarks_; }

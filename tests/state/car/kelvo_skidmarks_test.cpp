@@ -51,6 +51,12 @@ TEST(KelvoSkidmarks, MarksBecomeQuadsAfterTheFrame) {
     }
     EXPECT_EQ(f.filter->mesh()->triangles(), (std::vector<int>{0, 2, 1, 2, 3, 1}));
     EXPECT_FALSE(f.marks->updated);
+    // The other streams: the quad's colour carries the newer mark's intensity as alpha.
+    const SkidmarkMeshData data = f.marks->meshData();
+    ASSERT_EQ(data.colors.size(), 4u);
+    EXPECT_EQ(data.colors[3], engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(data.normals[0], Vector3::up());
+    EXPECT_EQ(data.uv[3], engine::Vector2(1.0f, 1.0f));
 }
 
 TEST(KelvoSkidmarks, ALongTrailKeepsTheNewestMarksOnly) {
