@@ -76,10 +76,13 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("dopplerLevel", &AudioSource::dopplerLevel)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
     reg.add<AudioListener>("AudioListener");
-    reg.add<AudioReverbZone>("AudioReverbZone");
+    reg.add<AudioReverbZone>("AudioReverbZone")
+        .field("minDistance", &AudioReverbZone::minDistance)
+        .field("maxDistance", &AudioReverbZone::maxDistance);
     reg.record<AnimationEvent>("AnimationEvent")
         .field("time", &AnimationEvent::time)
         .field("method", &AnimationEvent::method);

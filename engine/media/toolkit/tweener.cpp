@@ -17,16 +17,19 @@ void UiTweener::setTweenFactor(float factor) {
 }
 
 void UiTweener::PlayForward() {
+    ++replays_;
     direction_ = 1;
     setEnabled(true);
 }
 
 void UiTweener::PlayReverse() {
+    ++replays_;
     direction_ = -1;
     setEnabled(true);
 }
 
 void UiTweener::ResetToBeginning() {
+    ++replays_;
     delayLeft_ = startDelay;
     heldFrame_ = engine().time().frameCount();
     factor_ = direction_ < 0 ? 1.0f : 0.0f;
@@ -39,6 +42,7 @@ void UiTweener::Sample(float factor, bool isFinished) {
 }
 
 void UiTweener::restart(float newDuration, float delay, const std::function<void()>& setEnd) {
+    ++replays_;
     duration = newDuration;
     startDelay = delay;
     style = TweenStyle::Once;
@@ -111,8 +115,11 @@ void UiTweener::Update() {
 void UiTweener::finish() {
     factor_ = direction_ > 0 ? 1.0f : 0.0f;
     Sample(factor_, true);
+    const unsigned before = replays_;
     onFinished.invoke();
-    setEnabled(false);
+    if (replays_ == before) {
+        setEnabled(false);
+    }
 }
 
 // ---- the tweens ----

@@ -18,9 +18,9 @@ enum class TweenStyle { Once, Loop, PingPong };
 // while enabled: after startDelay its factor runs from 0 to 1 over duration seconds (real time
 // by default, so menus animate at time scale 0), shaped by animationCurve, and each step calls
 // OnUpdate with the shaped factor. A "once" tween that reaches the end samples exactly 1, runs
-// its onFinished listeners and disables itself. Enabling plays on from the current factor;
-// ResetToBeginning sets it to 0 and applies the start value at once, so enable + reset replays
-// a tween from its start.
+// its onFinished listeners and disables itself, unless a listener replayed it. Enabling plays on
+// from the current factor; ResetToBeginning sets it to 0 and applies the start value at once, so
+// enable + reset replays a tween from its start.
 class UiTweener : public Component {
   public:
     UiTweener();
@@ -77,6 +77,8 @@ class UiTweener : public Component {
     int direction_ = 1;
     float delayLeft_ = 0.0f;
     long long heldFrame_ = -1;  // no advance in the frame of a reset
+    // Counts replays (reset, play, Begin), so finish() can tell whether a listener restarted it.
+    unsigned replays_ = 0;
 };
 
 // Alpha of a toolkit widget or panel, a canvas graphic, a canvas group, or a renderer's

@@ -124,6 +124,27 @@ TEST_F(ToolkitTest, OnceTweenEndsExactlyCallsItsListenersThenDisables) {
     EXPECT_FALSE(fade.enabled());
 }
 
+// A finished listener may chain the tween into a replay; the self-disable must not undo it.
+TEST_F(ToolkitTest, FinishedListenerThatReplaysKeepsTheTweenRunning) {
+    GameObject& o = engine().createObject("Blink");
+    auto& fade = o.AddComponent<FadeProbe>();
+    fade.duration = 0.2f;
+    int finished = 0;
+    fade.onFinished.addListener([&](const engine::MethodArg&) {
+        if (++finished < 3) {
+            fade.ResetToBeginning();
+        }
+    });
+    realFrames(2);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(fade.enabled()) << "replayed from its listener";
+    EXPECT_FLOAT_EQ(fade.tweenFactor(), 0.0f);
+    realFrames(6);
+    EXPECT_EQ(finished, 3);
+    EXPECT_FALSE(fade.enabled()) << "the third end is not replayed";
+    EXPECT_FLOAT_EQ(fade.current, 1.0f);
+}
+
 TEST_F(ToolkitTest, PingPongAndLoopStylesKeepPlaying) {
     GameObject& o = engine().createObject("Pulse");
     auto& pingPong = o.AddComponent<FadeProbe>();
@@ -239,6 +260,40 @@ TEST_F(ToolkitTest, SliderClampsToZeroOneAndNotifiesOnChange) {
     slider.setValueWithoutNotify(0.25f);
     EXPECT_EQ(seen, (std::vector<float>{0.5f, 0.0f, 1.0f}));
     EXPECT_FLOAT_EQ(slider.value(), 0.25f);
+}
+
+// A full bar drained by frame time / 4 each frame: half after 2 s, empty at 4 s, and it stays
+// empty however long the draining goes on.
+TEST_F(ToolkitTest, ProgressBarDrainedOverFourSecondsStopsAtZero) {
+    GameObject& o = engine().createObject("Timer");
+    auto& bar = o.AddComponent<engine::UiSlider>();
+    ASSERT_FLOAT_EQ(bar.value(), 1.0f);
+    const float drainTime = 4.0f;
+    const auto drainFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            frame(0.125f);
+            bar.setValue(bar.value() - engine().time().frameTime() / drainTime);
+        }
+    };
+    drainFor(16);
+    EXPECT_NEAR(bar.value(), 0.5f, 1e-5f);
+    drainFor(16);
+    EXPECT_NEAR(bar.value(), 0.0f, 1e-5f);
+    drainFor(40);
+    EXPECT_FLOAT_EQ(bar.value(), 0.0f);
+}
+
+// A finger the system cancels lifts the press but is no click, and a finger that lands beside
+// every collider presses nothing.
+TEST_F(ToolkitTest, CancelledTouchReleasesWithoutAClick) {
+    GameObject& gas = widget("Gas", {0, 0, 0}, {0.5f, 0.5f, 0}, 0);
+    auto& recorder = *gas.component<MediaRecorder>();
+    injector().touchDown(0, *engine::uiScreenCenter(gas));
+    frame();
+    injector().touchCancel(0);
+    frame();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"OnPress true", "OnPress false"}));
+    EXPECT_EQ(media().toolkitInput().pressed(), nullptr);
 }
 
 TEST_F(ToolkitTest, EachTweenKindDrivesItsTarget) {
