@@ -45,6 +45,7 @@ bool Media::clickElement(const GameObject& element, int fingerId) {
 }
 
 void Media::onInput() {
+    audio_.advance(engine_.time().frameTime());
     input_.beginFrame();
     canvas_.process(engine_, input_);
     toolkit_.process(engine_, input_);

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/media/media.h"
 
 namespace engine {
 
 double AudioSource::now() const {
-    return engine().time().time();
+    return mediaOf(engine()).audio().clock;
 }
 
 void AudioSource::play() {

@@ -9,13 +9,14 @@
 namespace engine {
 
 // Plays clips silently and keeps time: a non-looping clip stops playing once its length has
-// passed in game time (divided by the pitch); a looping one plays until stopped.
+// passed in game time (divided by the pitch), not counting time the listener spent paused; a
+// looping one plays until stopped.
 class AudioSource : public Component {
   public:
     struct OneShot {
         std::shared_ptr<AudioClip> clip;
         float volumeScale = 1.0f;
-        double startedAt = 0.0;  // game seconds
+        double startedAt = 0.0;  // on the audio clock
     };
 
     void play();
@@ -62,10 +63,19 @@ class AudioReverbZone : public Component {
     float maxDistance = 15.0f;
 };
 
-// Engine-wide audio settings.
+// Engine-wide audio settings and the clock sources keep time by: it runs with game time
+// (advanced at each frame's input step) and stands still while the listener is paused, so a
+// sound paused with the listener neither ends nor moves on.
 struct AudioState {
     float listenerVolume = 1.0f;
     bool listenerPaused = false;
+    double clock = 0.0;  // seconds
+
+    void advance(float gameSeconds) {
+        if (!listenerPaused && gameSeconds > 0.0f) {
+            clock += gameSeconds;
+        }
+    }
 };
 
 }  // namespace engine

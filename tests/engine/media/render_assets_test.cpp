@@ -176,5 +176,27 @@ TEST_F(RenderAssetsTest, SourcesPlaySilentlyForTheirClipLengthInGameTime) {
     EXPECT_FALSE(other.isPlaying()) << "a one-shot leaves the source's own clip alone";
 }
 
+// Pausing the listener holds every source where it is: a clip neither ends nor moves on
+// until the listener plays again, and then it plays out its remaining length.
+TEST_F(RenderAssetsTest, PausedListenerHoldsSourcesUntilItPlaysAgain) {
+    harness().setFrameTime(0.25f);
+    auto& horn = *find("CarA").component<engine::AudioSource>();
+    horn.play();
+    frames(2);
+    EXPECT_FLOAT_EQ(horn.time(), 0.5f);
+    auto& audio = media().audio();
+    audio.listenerPaused = true;
+    frames(12);
+    EXPECT_TRUE(horn.isPlaying()) << "3 s passed, but the listener was paused";
+    EXPECT_FLOAT_EQ(horn.time(), 0.5f);
+    audio.listenerPaused = false;
+    frames(3);
+    EXPECT_TRUE(horn.isPlaying());
+    EXPECT_FLOAT_EQ(horn.time(), 1.25f);
+    frames(1);
+    EXPECT_FALSE(horn.isPlaying());
+    EXPECT_FLOAT_EQ(audio.listenerVolume, 1.0f);
+}
+
 }  // namespace
 }  // namespace mediatest
