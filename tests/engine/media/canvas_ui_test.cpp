@@ -175,6 +175,68 @@ TEST_F(CanvasUiTest, PointerHandlersGetDownDragUpAndEndDragWithPositions) {
                                               "click 1010,140 d0", "enddrag 1010,140 d0"}));
 }
 
+// A cancelled finger (the system took it) still lifts the press and ends the drag, but is no
+// click even where it ends on the element.
+TEST_F(CanvasUiTest, CancelledPointerEndsItsDragWithoutAClick) {
+    auto& pad = *find("Canvas/Pad").component<engine::PointerEvents>();
+    std::vector<std::string> seen;
+    for (auto [kind, name] : {std::pair{engine::PointerEventKind::Up, "up"},
+                              std::pair{engine::PointerEventKind::Click, "click"},
+                              std::pair{engine::PointerEventKind::EndDrag, "enddrag"}}) {
+        pad.addListener(kind, [&seen, name = name](const engine::PointerEventData& d) {
+            seen.push_back(std::string(name) + " " + std::to_string(d.pointerId));
+        });
+    }
+    const Vector2 at = centreOf("Canvas/Pad");
+    injector().touchDown(3, at);
+    frame();
+    injector().touchMove(3, at + Vector2{4.0f, 0.0f});
+    frame();
+    injector().touchCancel(3);
+    frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"up 3", "enddrag 3"}));
+
+    seen.clear();
+    injector().touchDown(0, centreOf("Canvas/Play"));
+    frame();
+    injector().touchCancel(0);
+    frame();
+    EXPECT_TRUE(recorder().calls.empty()) << "a cancelled press on a button is no click";
+}
+
+// Whole-number sliders round after clamping, and toggles follow the same change rule: an
+// event only when the value changes, none without notify, and a click flips an interactable
+// toggle.
+TEST_F(CanvasUiTest, WholeNumberSlidersAndTogglesRaiseEventsOnlyOnChange) {
+    GameObject& o = engine().createObject("Controls");
+    auto& gears = o.AddComponent<engine::Slider>();
+    gears.setRange(0.0f, 6.0f);
+    gears.wholeNumbers = true;
+    std::vector<float> values;
+    gears.onValueChanged.addListener(
+        [&](const engine::MethodArg& v) { values.push_back(std::get<float>(v)); });
+    for (float set : {2.4f, 2.2f, 2.6f, 9.0f, -1.5f}) {
+        gears.setValue(set);
+    }
+    EXPECT_EQ(values, (std::vector<float>{2.0f, 3.0f, 6.0f, 0.0f}));
+    gears.setNormalizedValue(0.5f);
+    EXPECT_FLOAT_EQ(gears.value(), 3.0f);
+    EXPECT_FLOAT_EQ(gears.normalizedValue(), 0.5f);
+
+    auto& toggle = o.AddComponent<engine::Toggle>();
+    std::vector<bool> states;
+    toggle.onValueChanged.addListener(
+        [&](const engine::MethodArg& v) { states.push_back(std::get<bool>(v)); });
+    toggle.setIsOn(true);
+    toggle.setIsOn(false);
+    toggle.setIsOnWithoutNotify(true);
+    toggle.OnPointerClick({});
+    toggle.interactable = false;
+    toggle.OnPointerClick({});
+    EXPECT_EQ(states, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(toggle.isOn());
+}
+
 TEST_F(CanvasUiTest, ScreenCentreIsOnlyForUiElements) {
     EXPECT_FALSE(engine::uiScreenCenter(find("Recorder")).has_value());
     const Vector2 at = centreOf("Canvas/Group/Grouped");
