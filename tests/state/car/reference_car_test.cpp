@@ -4,6 +4,7 @@
 #include "engine/media/render/effects.h"
 #include "engine/media/render/renderer.h"
 #include "engine/physics/body.h"
+#include "state/car/kelvo_skidmarks.h"
 #include "tests/state/car/car_scene.h"
 
 namespace car_test {
@@ -73,6 +74,10 @@ TEST(ReferenceCar, EachCarDentsItsOwnBodyMesh) {
     dented[0].y -= 0.1f;
     a->setVertices(dented);
     EXPECT_NE(a->vertices()[0], b->vertices()[0]);
+    // Both cars lay their marks on the scene's one skidmark layer.
+    EXPECT_EQ(scene.engine().findObjectsOfType<Kelvo_Skidmarks>().size(), 1u);
+    EXPECT_EQ(first.RearLeftWheelCollider->skidmarks.get(),
+              second.FrontRightWheelCollider->skidmarks.get());
 }
 
 TEST(ReferenceCar, SettlesOnItsWheelsWithTheBodyClearOfTheGround) {
