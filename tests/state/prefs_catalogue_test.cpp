@@ -72,6 +72,14 @@ TEST_F(SavedColorStore, DamagedTextReadsZeroLogsItsErrorAndStaysStored) {
         }
         EXPECT_EQ(prefs.getString(key), c.text);
     }
+
+    // A colour key that holds a number is damaged the same way, and the number stays.
+    log.clear();
+    prefs.setInt(key, 5);
+    EXPECT_EQ(SavedColor::Read(prefs, log, key, white), zero);
+    EXPECT_TRUE(
+        log.contains(engine::LogLevel::Error, "Corrupt preference file for 010CurrentRimColor"));
+    EXPECT_EQ(prefs.getInt(key), 5);
 }
 
 using PrefCatalogue = PrefsFixture;
