@@ -33,3 +33,26 @@ TEST(CarAsset, AMissingAssetIsReportedAndDefaultsAreUsed) {
 
 }  // namespace
 }  // namespace car_test
+
+namespace car_test {
+namespace {
+
+TEST(CarAsset, WithoutGroundEntriesTheWheelsKeepTheirOwnGripAndNoSmoke) {
+    CarScene scene;
+    Kelvo_GroundMaterials::instance = std::make_shared<Kelvo_GroundMaterials>();
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    for (int frame = 0; frame < 120; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+    }
+    EXPECT_GT(car.speed, 10.0f);
+    for (Kelvo_WheelCollider* wheel : scene.wheels()) {
+        EXPECT_TRUE(wheel->allWheelParticles.empty());
+        EXPECT_FLOAT_EQ(wheel->wheelCollider()->wheelDampingRate(), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace car_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -127,6 +128,40 @@ TEST(CarWheel, PedalHandbrakeAndStabilityBraking) {
     EXPECT_FLOAT_EQ(f.rr().wheelCollider()->brakeTorque(), 375.0f);
     EXPECT_FLOAT_EQ(f.fl().wheelCollider()->brakeTorque(), 0.0f);
     EXPECT_FLOAT_EQ(f.fr().wheelCollider()->brakeTorque(), 375.0f);
+}
+
+TEST(CarWheel, TractionControlAndAntiLockActOnRealSlip) {
+    for (const bool aids : {true, false}) {
+        WheelFixture f;
+        Kelvo_CarControllerV3& car = *f.car;
+        car.TCS = aids;
+        car.ABS = aids;
+        f.scene.StartEngine();
+        bool tcs = false;
+        for (int frame = 0; frame < 240; ++frame) {
+            car.gasInput = 1.0f;
+            f.scene.frames(1);
+            tcs = tcs || car.TCSAct;
+        }
+        EXPECT_EQ(tcs, aids);
+        // A full stop from speed locks the wheels without the anti-lock aid.
+        bool abs = false;
+        float slip = 0.0f;
+        for (int frame = 0; frame < 60; ++frame) {
+            car.gasInput = 0.0f;
+            car.brakeInput = 1.0f;
+            car.brakeTorque = 8000.0f;
+            f.scene.frames(1);
+            abs = abs || car.ABSAct;
+            WheelHit hit;
+            f.fl().wheelCollider()->GetGroundHit(hit);
+            slip = std::min(slip, hit.forwardSlip);
+        }
+        EXPECT_EQ(abs, aids);
+        if (!aids) {
+            EXPECT_LT(slip, -0.35f);
+        }
+    }
 }
 
 TEST(CarWheel, FrontWheelsSteerAndCounterSteerOnlyAboveFirstGear) {
