@@ -280,6 +280,65 @@ TEST_F(CanvasUiTest, RectanglesFollowAnchorsPivotAndParent) {
     EXPECT_EQ(local, (Vector2{20.0f, -10.0f}));
 }
 
+// Copying a layout field by field (anchor min, anchor max, pivot, anchored position) lands
+// the copy exactly on the original, whatever the copy's layout was before.
+TEST_F(CanvasUiTest, CopiedLayoutLandsOnTheOriginal) {
+    auto& original = *find("Canvas/Volume").component<engine::RectTransform>();
+    GameObject& copy = engine().createObject("Copy");
+    copy.transform().setParent(&find("Canvas").transform(), false);
+    auto& rect = copy.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {1.0f, 1.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.pivot = {1.0f, 0.0f};
+    rect.anchoredPosition = {-300.0f, 200.0f};
+    rect.sizeDelta = original.sizeDelta;
+    rect.anchorMin = original.anchorMin;
+    rect.anchorMax = original.anchorMax;
+    rect.pivot = original.pivot;
+    rect.anchoredPosition = original.anchoredPosition;
+    const auto a = original.screenRect(), b = rect.screenRect();
+    EXPECT_FLOAT_EQ(a.x, b.x);
+    EXPECT_FLOAT_EQ(a.y, b.y);
+    EXPECT_FLOAT_EQ(a.width, b.width);
+    EXPECT_FLOAT_EQ(a.height, b.height);
+}
+
+// The display's fluent helpers: an image fade, a canvas-group fade and a move, in real time
+// while the game is paused, each ending exactly on its target with its completion.
+TEST_F(CanvasUiTest, FadesAndMovesInRealTimeEndOnTheirTargets) {
+    harness().setFrameTime(0.1f);
+    engine().time().setTimeScale(0.0f);
+    auto& image = *find("Canvas/Play").component<engine::Image>();
+    image.setAlpha(0.0f);
+    GameObject& panel = find("Canvas/Group");
+    auto& group = *panel.component<engine::CanvasGroup>();
+    GameObject& arrow = engine().createObject("Arrow");
+    arrow.transform().setPosition({0, 0, 0});
+
+    auto& tweens = media().tweens();
+    std::vector<std::string> done;
+    engine::fadeTo(tweens, image, 1.0f, 0.5f)
+        .setEase(engine::Ease::Linear)
+        .setRealTime()
+        .onComplete([&] { done.push_back("image"); });
+    engine::fadeTo(tweens, group, 0.0f, 0.3f).setRealTime().onComplete([&] {
+        done.push_back("group");
+    });
+    engine::moveTo(tweens, arrow.transform(), {4, 0, -2}, 0.4f)
+        .setEase(engine::Ease::InQuad)
+        .setRealTime()
+        .onComplete([&] { done.push_back("move"); });
+    frames(2);
+    EXPECT_NEAR(image.alpha(), 0.4f, 1e-5f);
+    EXPECT_NEAR(arrow.transform().position().x, 4.0f * 0.25f, 1e-5f) << "in-quad at half time";
+    frames(3);
+    EXPECT_EQ(done, (std::vector<std::string>{"group", "move", "image"}));
+    EXPECT_FLOAT_EQ(image.alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(group.alpha, 0.0f);
+    EXPECT_EQ(arrow.transform().position(), engine::Vector3(4, 0, -2));
+    EXPECT_EQ(tweens.playingCount(), 0);
+}
+
 TEST_F(CanvasUiTest, FluentUiTweensStopWhenTheirTargetGoes) {
     harness().setFrameTime(0.25f);
     auto& image = *find("Canvas/Play").component<engine::Image>();
