@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "engine/base/prefs.h"
 #include "engine/core/engine.h"
@@ -229,12 +231,36 @@ TEST_F(TheManagerTest, ResetRestoresTheInitialValues) {
     TheManager::leagues[0] = "X";
     TheManager::menu = true;
     TheManager::lastWatchedRewarded = 5;
+    TheManager::softnessMultiplier = 2;
+    TheManager::carInstantiated = true;
+    TheManager::refs.rims[1] = engine::handleOf(engine.createObject("Rim"));
     TheManager::Reset();
     EXPECT_EQ(TheManager::currentCarID, "");
-    EXPECT_EQ(TheManager::requiredCups[3], 200);
-    EXPECT_EQ(TheManager::leagues[0], "UNRANKED");
     EXPECT_FALSE(TheManager::menu);
-    EXPECT_EQ(TheManager::lastWatchedRewarded, -1800.0f);
+    EXPECT_FALSE(TheManager::carInstantiated);
+    EXPECT_FALSE(TheManager::refs.rims[1]);
+    EXPECT_EQ(TheManager::refs.rims.size(), 4u);
+    EXPECT_EQ(TheManager::refs.tires.size(), 4u);
+
+    const std::array<std::string, 11> leagues = {"UNRANKED",   "NOVICE",   "ROOKIE", "COMPETITOR",
+                                                 "CHALLENGER", "RACER",    "PRO",    "SUPERIOR",
+                                                 "MASTER",     "CHAMPION", "LEGEND"};
+    const std::array<int, 11> cups = {0, 5, 50, 200, 500, 1200, 2000, 3100, 4500, 6000, 7900};
+    EXPECT_EQ(TheManager::leagues, leagues);
+    EXPECT_EQ(TheManager::requiredCups, cups);
+    const std::pair<float, float> constants[] = {
+        {TheManager::widthFactorForWideBodies, 0.05f},
+        {TheManager::maxNosTank, 100.0f},
+        {TheManager::brakeLightsOnDefaultEmmision, 0.5f},
+        {TheManager::softnessMultiplier, 0.92f},
+        {TheManager::paintMetallic, 0.0f},
+        {TheManager::defaultRigidDrag, 0.1f},
+        {TheManager::lastWatchedRewarded, -1800.0f},
+        {TheManager::currentWideBodyWidth, 0.0f},
+    };
+    for (const auto& [value, initial] : constants) {
+        EXPECT_EQ(value, initial);
+    }
 }
 
 }  // namespace
