@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/media/canvas/canvas.h"
+#include "state/prefs/pref_keys.h"
 
 namespace engine {
 class Tween;
@@ -27,7 +28,7 @@ class Splash_Manager : public engine::Component {
     static std::string ProgressLabel(float fill);
 
   private:
-    static constexpr std::string_view FirstTimeOpen = "IsFirstTimeOpen";
+    static constexpr std::string_view FirstTimeOpen = PrefKeys::IsFirstTimeOpen.text;
 
     void ShowProgress();
     void Finish();
