@@ -377,6 +377,14 @@ TEST_F(Behaviours, IncreaseBlurRampsInRealTime) {
     blur.blurSize = 1;  // the routine has ended: nothing moves it any more
     game.frames(10);
     EXPECT_EQ(blur.blurSize, 1.0f);
+
+    // No time to ramp over: the full blur on the first frame after the start, never NaN.
+    const std::pair<float, float> instant[] = {{4, 0}, {0, 0}, {3, -1}};
+    for (const auto& [size, seconds] : instant) {
+        host.StartRoutine(TheManager::IncreaseBlur(size, seconds, engine::handleOf(blur)));
+        game.frames(2);
+        EXPECT_EQ(blur.blurSize, size) << size << " over " << seconds;
+    }
 }
 
 }  // namespace
