@@ -347,6 +347,23 @@ TEST(CarWheel, HandbrakeSlideLaysSkidmarksAndPlaysTheSkidSound) {
     EXPECT_GT(skid->volume, 0.0f);
 }
 
+TEST(CarWheel, CamberTiltsTheModelsOppositeWaysAndLeavesTheColliderStraight) {
+    WheelFixture f;
+    for (Kelvo_WheelCollider* wheel : f.scene.wheels()) {
+        wheel->camber = 6.0f;
+    }
+    f.SetForwardSpeed(1.0f);
+    f.scene.frames(2);
+    auto roll = [](Kelvo_WheelCollider& wheel) {
+        return wheel.wheelModel->right().y;  // the model's axle leaves the horizontal
+    };
+    EXPECT_GT(std::fabs(roll(f.fl())), 0.05f);
+    EXPECT_NEAR(roll(f.fl()), -roll(f.fr()), 1e-3f);
+    for (Kelvo_WheelCollider* wheel : f.scene.wheels()) {
+        EXPECT_EQ(wheel->transform().localRotation(), engine::Quaternion::identity());
+    }
+}
+
 TEST(CarWheel, MissingWheelModelIsReportedAndTheWheelSwitchesOff) {
     WheelFixture f;
     f.fl().wheelModel = {};
