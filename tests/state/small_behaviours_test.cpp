@@ -10,6 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/render/camera.h"
+#include "engine/media/render/material.h"
+#include "engine/media/render/renderer.h"
 #include "engine/media/toolkit/tweener.h"
 #include "engine/media/toolkit/widgets.h"
 #include "state/behaviours/anim_event.h"
@@ -311,6 +313,36 @@ TEST_F(Behaviours, TweenAlphaUIDrivesItsImageAndReplaysWhenEnabled) {
     // With no target at all it reads 1.
     auto& bare = make("Bare").AddComponent<TweenAlphaUI>();
     EXPECT_EQ(bare.value(), 1.0f);
+}
+
+// Without an image of its own the tween fades its renderer's own material, and without that an
+// image among its children; the colour channels stay as they are.
+TEST_F(Behaviours, TweenAlphaUIFindsARendererMaterialThenAChildImage) {
+    engine::GameObject& shaded = make("Shaded");
+    auto& renderer = shaded.AddComponent<engine::MeshRenderer>();
+    auto shared = std::make_shared<engine::Material>();
+    shared->setColor({0.3f, 0.5f, 0.7f, 1.0f});
+    renderer.setSharedMaterial(shared);
+    auto& onMaterial = shaded.AddComponent<TweenAlphaUI>();
+    onMaterial.from = 1;
+    onMaterial.to = 0;
+    onMaterial.Sample(0.25f, false);
+    EXPECT_FLOAT_EQ(renderer.material()->color().a, 0.75f);
+    EXPECT_FLOAT_EQ(renderer.material()->color().g, 0.5f);
+    EXPECT_FLOAT_EQ(shared->color().a, 1.0f) << "the shared material is left alone";
+    EXPECT_FLOAT_EQ(onMaterial.value(), 0.75f);
+
+    engine::GameObject& parent = make("Parent");
+    engine::GameObject& child = make("Child");
+    child.transform().setParent(&parent.transform());
+    auto& childImage = child.AddComponent<engine::Image>();
+    auto& onChild = parent.AddComponent<TweenAlphaUI>();
+    onChild.from = 0.2f;
+    onChild.to = 0.6f;
+    onChild.Sample(0.5f, false);
+    EXPECT_FLOAT_EQ(childImage.alpha(), 0.4f);
+    onChild.SetEndToCurrentValue();
+    EXPECT_FLOAT_EQ(onChild.to, 0.4f);
 }
 
 TEST_F(Behaviours, TweenAlphaUIBeginStartsTheToolkitAlphaTween) {
