@@ -42,6 +42,7 @@ Body::~Body() {
     for (WheelCollider* w : wheels_) {
         w->body_ = nullptr;
     }
+    world_.forgetJointsOf(*this);
     removeFromWorld();
     world_.forgetBody(*this);
     std::erase(world_.bodies_, this);

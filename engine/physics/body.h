@@ -98,6 +98,7 @@ class Body {
     friend class World;
     friend class Collider;
     friend class WheelCollider;
+    friend class Joint;
 
     explicit Body(World& world);
 

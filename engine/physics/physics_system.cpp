@@ -6,7 +6,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider_components.h"
+#include "engine/physics/configurable_joint.h"
 #include "engine/physics/physics_events.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider_component.h"
 
@@ -20,6 +22,15 @@ std::shared_ptr<PhysicsSystem> PhysicsSystem::of(Engine& engine) {
     }
     auto system = std::make_shared<PhysicsSystem>(engine);
     engine.addSystem(system);
+    // Content without physics settings keeps every layer pair colliding.
+    const std::vector<std::string> entries = engine.resources().folderEntries("");
+    if (std::find(entries.begin(), entries.end(), "PhysicsSettings") != entries.end()) {
+        if (auto settings = engine.resources().load<PhysicsSettings>("PhysicsSettings")) {
+            applyPhysicsSettings(*settings, system->world(), engine.log());
+        } else {
+            engine.log().error("The resource PhysicsSettings is not physics settings; ignored");
+        }
+    }
     return system;
 }
 
@@ -55,6 +66,16 @@ void PhysicsSystem::remove(WheelColliderComponent& wheel) {
     std::erase(wheels_, &wheel);
 }
 
+void PhysicsSystem::add(ConfigurableJoint& joint) {
+    if (std::find(joints_.begin(), joints_.end(), &joint) == joints_.end()) {
+        joints_.push_back(&joint);
+    }
+}
+
+void PhysicsSystem::remove(ConfigurableJoint& joint) {
+    std::erase(joints_, &joint);
+}
+
 void PhysicsSystem::onPhysicsStep(float fixedDt) {
     for (Rigidbody* b : bodies_) {
         b->syncFromTransform();
@@ -64,6 +85,9 @@ void PhysicsSystem::onPhysicsStep(float fixedDt) {
     }
     for (WheelColliderComponent* w : wheels_) {
         w->sync();
+    }
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints_)) {
+        j->sync();
     }
     world_.step(fixedDt);
     for (Rigidbody* b : bodies_) {

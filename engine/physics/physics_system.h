@@ -15,6 +15,7 @@ class Transform;
 namespace engine::physics {
 
 class ColliderComponent;
+class ConfigurableJoint;
 class Rigidbody;
 class WheelColliderComponent;
 
@@ -41,6 +42,8 @@ class PhysicsSystem : public EngineSystem, public std::enable_shared_from_this<P
     void remove(ColliderComponent& collider);
     void add(WheelColliderComponent& wheel);
     void remove(WheelColliderComponent& wheel);
+    void add(ConfigurableJoint& joint);
+    void remove(ConfigurableJoint& joint);
     // Bumped whenever a body comes or goes, so colliders and wheels look for theirs again.
     std::uint64_t bodyGeneration() const { return bodyGeneration_; }
 
@@ -53,6 +56,7 @@ class PhysicsSystem : public EngineSystem, public std::enable_shared_from_this<P
     std::vector<Rigidbody*> bodies_;
     std::vector<ColliderComponent*> colliders_;
     std::vector<WheelColliderComponent*> wheels_;
+    std::vector<ConfigurableJoint*> joints_;
     std::uint64_t bodyGeneration_ = 1;
 };
 

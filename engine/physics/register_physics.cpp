@@ -2,7 +2,9 @@
 
 #include "engine/core/registry.h"
 #include "engine/physics/collider_components.h"
+#include "engine/physics/configurable_joint.h"
 #include "engine/physics/physic_material.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider_component.h"
 
@@ -21,6 +23,10 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .field("bounciness", &PhysicMaterial::bounciness)
         .field("frictionCombine", &PhysicMaterial::frictionCombine)
         .field("bounceCombine", &PhysicMaterial::bounceCombine);
+
+    registry.record<LayerPair>("LayerPair").field("a", &LayerPair::a).field("b", &LayerPair::b);
+    registry.asset<PhysicsSettings>("PhysicsSettings")
+        .field("layersThatDoNotCollide", &PhysicsSettings::layersThatDoNotCollide);
 
     registry.record<JointSpring>("JointSpring")
         .field("spring", &JointSpring::spring)
@@ -72,6 +78,34 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .field("heights", &TerrainCollider::heights)
         .field("sizeX", &TerrainCollider::sizeX)
         .field("sizeZ", &TerrainCollider::sizeZ);
+
+    registry.enumNames<JointMotion>({{"Locked", JointMotion::Locked},
+                                     {"Limited", JointMotion::Limited},
+                                     {"Free", JointMotion::Free}});
+    registry.record<JointDrive>("JointDrive")
+        .field("spring", &JointDrive::spring)
+        .field("damper", &JointDrive::damper);
+    registry.add<ConfigurableJoint>("ConfigurableJoint")
+        .field("connectedBody", &ConfigurableJoint::connectedBody)
+        .field("automaticConnectedAnchor", &ConfigurableJoint::automaticConnectedAnchor)
+        .field("anchor", &ConfigurableJoint::anchor)
+        .field("connectedAnchor", &ConfigurableJoint::connectedAnchor)
+        .field("linearX", &ConfigurableJoint::linearX)
+        .field("linearY", &ConfigurableJoint::linearY)
+        .field("linearZ", &ConfigurableJoint::linearZ)
+        .field("angularX", &ConfigurableJoint::angularX)
+        .field("angularY", &ConfigurableJoint::angularY)
+        .field("angularZ", &ConfigurableJoint::angularZ)
+        .field("linearLimit", &ConfigurableJoint::linearLimit)
+        .field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit)
+        .field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit)
+        .field("angularYLimit", &ConfigurableJoint::angularYLimit)
+        .field("angularZLimit", &ConfigurableJoint::angularZLimit)
+        .field("linearDriveX", &ConfigurableJoint::linearDriveX)
+        .field("linearDriveY", &ConfigurableJoint::linearDriveY)
+        .field("linearDriveZ", &ConfigurableJoint::linearDriveZ)
+        .field("angularXDrive", &ConfigurableJoint::angularXDrive)
+        .field("angularYZDrive", &ConfigurableJoint::angularYZDrive);
 
     registry.add<WheelColliderComponent>("WheelCollider")
         .field("mass", &WheelColliderComponent::mass)

@@ -18,12 +18,16 @@ World::World() {
     layerMatrix_.fill(0xffffffffu);
     bullet_ = std::make_unique<BulletWorld>(layerMatrix_);
     bullet_->world.setGravity(toBt(gravity_));
+    fixedBody_ = std::make_unique<btRigidBody>(0.0f, nullptr, nullptr);
 }
 
 World::~World() {
     // Objects still alive must not reach into a dead world: callers destroy bodies, colliders
     // and wheels first; whatever remains is only unregistered here.
     btDiscreteDynamicsWorld& w = bullet_->world;
+    for (int i = w.getNumConstraints() - 1; i >= 0; --i) {
+        w.removeConstraint(w.getConstraint(i));
+    }
     for (int i = w.getNumCollisionObjects() - 1; i >= 0; --i) {
         w.removeCollisionObject(w.getCollisionObjectArray()[i]);
     }
@@ -68,6 +72,22 @@ std::unique_ptr<WheelCollider> World::createWheel(Body& body) {
     return wheel;
 }
 
+std::unique_ptr<Joint> World::createJoint(Body& body, Body* connected, const Vector3& anchor,
+                                          const Vector3& connectedAnchor) {
+    if (connected == &body) {
+        connected = nullptr;
+    }
+    std::unique_ptr<Joint> joint(new Joint(*this, body, connected, anchor, connectedAnchor));
+    joints_.push_back(joint.get());
+    return joint;
+}
+
+void World::forgetJointsOf(const Body& body) {
+    for (Joint* j : joints_) {
+        j->forgetBody(body);
+    }
+}
+
 bool World::layersCollide(int a, int b) const {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
         return false;
@@ -106,6 +126,9 @@ void World::step(float dt) {
     for (Body* b : bodies_) {
         b->applyPendingForces(dt);
         b->syncTriggers();
+    }
+    for (Joint* j : joints_) {
+        j->update();
     }
     bullet_->world.stepSimulation(dt, 0);
     for (Body* b : bodies_) {

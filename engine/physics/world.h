@@ -12,9 +12,11 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contacts.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/wheel_collider.h"
 
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine::physics {
 
@@ -37,6 +39,10 @@ class World {
     std::unique_ptr<Body> createBody(float mass = 1.0f);
     std::unique_ptr<Collider> createCollider(ColliderShape shape);
     std::unique_ptr<WheelCollider> createWheel(Body& body);
+    // Holds body to connected (to the world when null) at anchor (in body's frame) and
+    // connectedAnchor (in connected's frame, or world space).
+    std::unique_ptr<Joint> createJoint(Body& body, Body* connected, const Vector3& anchor,
+                                       const Vector3& connectedAnchor);
 
     void step(float dt);
     float lastStep() const { return lastStep_; }
@@ -74,11 +80,14 @@ class World {
     friend class Body;
     friend class Collider;
     friend class WheelCollider;
+    friend class Joint;
 
     Collider* colliderOf(const void* object, int childIndex) const;
     void forgetBody(Body& body);
     void forgetCollider(Collider& collider);
     void forgetWheel(WheelCollider& wheel);
+    void forgetJointsOf(const Body& body);
+    btRigidBody& fixedBody() const { return *fixedBody_; }
     void collectContacts();
     void updateTriggers();
 
@@ -89,6 +98,8 @@ class World {
     std::vector<Body*> bodies_;
     std::vector<Collider*> triggersOnBodies_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<Joint*> joints_;
+    std::unique_ptr<btRigidBody> fixedBody_;  // the world side of joints without a body
 
     // Touching pairs of the last step: (body, other collider) and (trigger, owner).
     std::set<std::pair<const Body*, const Collider*>> touching_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_components.h"
+#include "engine/physics/configurable_joint.h"
 #include "engine/physics/physics_events.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
@@ -226,6 +227,46 @@ TEST_F(PhysicsComponentsTest, WheelsCarryTheCarAndFollowTheirObjects) {
     wheels[0]->setEnabled(false);
     frames(2);
     EXPECT_FALSE(wheels[0]->collider()->isGrounded());
+}
+
+TEST_F(PhysicsComponentsTest, JointHoldsItsBodyAtTheAnchorOnTheConnectedBody) {
+    GameObject& car = engine_.createObject("Car");
+    auto& carBody = car.AddComponent<Rigidbody>();
+    carBody.useGravity = false;
+    carBody.mass = 1000.0f;
+    car.AddComponent<BoxCollider>();
+    GameObject& mount = engine_.createObject("Mount");
+    mount.transform().setParent(&car.transform(), false);
+    mount.transform().setLocalPosition({0, 1.5f, 0.5f});
+    mount.AddComponent<Rigidbody>().mass = 1.0f;
+    auto& joint = mount.AddComponent<ConfigurableJoint>();
+    joint.connectedBody = handleOf(carBody);
+    joint.linearX = joint.linearY = joint.linearZ = JointMotion::Locked;
+    joint.angularX = joint.angularY = joint.angularZ = JointMotion::Locked;
+    frames(2);
+    // The automatic connected anchor is where the mount sits on the car.
+    EXPECT_TRUE(approximately(joint.connectedAnchor, Vector3{0, 1.5f, 0.5f}, 1e-4f));
+    carBody.body().setVelocity({0, 0, 5});
+    frames(60);
+    EXPECT_GT(car.transform().position().z, 3.0f);
+    EXPECT_TRUE(approximately(mount.transform().localPosition(), Vector3{0, 1.5f, 0.5f}, 0.03f));
+
+    // Anchored elsewhere by hand: the mount is pulled there.
+    joint.setEnabled(false);
+    joint.automaticConnectedAnchor = false;
+    joint.connectedAnchor = {0, 3, 0};
+    joint.setEnabled(true);
+    frames(60);
+    EXPECT_TRUE(approximately(mount.transform().localPosition(), Vector3{0, 3, 0}, 0.05f));
+    EXPECT_TRUE(approximately(joint.connectedAnchor, Vector3{0, 3, 0}, 1e-6f));
+
+    // Without a connected body it holds to its place in the world; switched off it lets go.
+    joint.connectedBody = {};
+    frames(2);
+    ASSERT_NE(joint.joint(), nullptr);
+    EXPECT_EQ(joint.joint()->connectedBody(), nullptr);
+    joint.setEnabled(false);
+    EXPECT_EQ(joint.joint(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_components.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
 #include "engine/physics/rigidbody.h"
@@ -64,6 +66,19 @@ TEST_F(PhysicsContentTest, TemplateCarsRestOnTheirWheelsOnTheSharedGround) {
         EXPECT_EQ(ColliderComponent::of(hit.collider)->gameObject().name(), "Ground");
     }
 
+    // Each car's hood anchor is held on that car by its joint, anchored where it was made.
+    for (GameObject* car : {&a, &b}) {
+        Transform* found = car->transform().findChild("Hood Anchor");
+        ASSERT_NE(found, nullptr);
+        GameObject* anchor = &found->gameObject();
+        auto joint = anchor->component<ConfigurableJoint>();
+        ASSERT_TRUE(joint);
+        EXPECT_EQ(joint->connectedBody.get(), car->component<Rigidbody>().get());
+        EXPECT_TRUE(approximately(joint->connectedAnchor, Vector3{0, 0.6f, 1.0f}, 0.01f));
+        EXPECT_TRUE(
+            approximately(anchor->transform().localPosition(), Vector3{0, 0.6f, 1.0f}, 0.01f));
+    }
+
     // Queries see the car's layer and its tag through the body's object.
     RaycastHit hit;
     QueryFilter filter;
@@ -72,6 +87,45 @@ TEST_F(PhysicsContentTest, TemplateCarsRestOnTheirWheelsOnTheSharedGround) {
     ASSERT_NE(hit.body, nullptr);
     EXPECT_EQ(Rigidbody::of(hit.body)->gameObject().tag(), "Player");
     EXPECT_EQ(hit.collider->layer(), 9);
+}
+
+TEST_F(PhysicsContentTest, LayerPairsFromTheSettingsPassThroughEachOther) {
+    spawn("PhysicsTest/Ground", {});
+    World& world = PhysicsSystem::of(engine_)->world();
+    EXPECT_FALSE(world.layersCollide(12, 0));
+    EXPECT_FALSE(world.layersCollide(0, 12));
+    EXPECT_TRUE(world.layersCollide(12, 12));
+    EXPECT_TRUE(world.layersCollide(9, 0));
+    // A crate on layer 12 drops through the ground on layer 0; one on layer 9 lands.
+    std::vector<GameObject*> crates;
+    for (int layer : {12, 9}) {
+        GameObject& crate = engine_.createObject("Crate");
+        crate.setLayer(layer);
+        crate.transform().setPosition({0, 2, -10});
+        crate.AddComponent<Rigidbody>();
+        crate.AddComponent<BoxCollider>();
+        crates.push_back(&crate);
+    }
+    crates[1]->transform().setPosition({0, 2, 10});
+    frames(90);
+    EXPECT_LT(crates[0]->transform().position().y, -1.0f);
+    EXPECT_NEAR(crates[1]->transform().position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsSettingsTest, PairsOutsideTheLayersAreLoggedAndSkipped) {
+    World world;
+    Log log;
+    PhysicsSettings settings;
+    settings.layersThatDoNotCollide = {{3, 4}, {40, 1}, {-1, 2}};
+    applyPhysicsSettings(settings, world, log);
+    EXPECT_FALSE(world.layersCollide(3, 4));
+    EXPECT_TRUE(world.layersCollide(31, 1));
+    EXPECT_TRUE(world.layersCollide(0, 2));
+    int errors = 0;
+    for (const LogRecord& r : log.records()) {
+        errors += r.level == LogLevel::Error ? 1 : 0;
+    }
+    EXPECT_EQ(errors, 2);
 }
 
 }  // namespace
