@@ -364,6 +364,23 @@ TEST(CarWheel, CamberTiltsTheModelsOppositeWaysAndLeavesTheColliderStraight) {
     }
 }
 
+TEST(CarWheel, RearSlidingToTheRightReadsAsPositiveSidewaysSlip) {
+    WheelFixture f;
+    f.scene.seconds(1.0f);
+    f.SetForwardSpeed(20.0f);
+    // Yawing left: the tail swings out to the right.
+    f.scene.body().setAngularVelocity({0.0f, -2.5f, 0.0f});
+    float slip = 0.0f;
+    for (int frame = 0; frame < 15; ++frame) {
+        f.car->handbrakeInput = 1.0f;
+        f.scene.frames(1);
+        WheelHit hit;
+        f.rr().wheelCollider()->GetGroundHit(hit);
+        slip = std::max(slip, hit.sidewaysSlip);
+    }
+    EXPECT_GT(slip, 0.25f);
+}
+
 TEST(CarWheel, MissingWheelModelIsReportedAndTheWheelSwitchesOff) {
     WheelFixture f;
     f.fl().wheelModel = {};
