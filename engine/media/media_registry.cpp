@@ -54,15 +54,25 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("range", &Light::range)
         .field("intensity", &Light::intensity)
         .field("color", &Light::color);
-    reg.add<LensFlare>("LensFlare").field("brightness", &LensFlare::brightness);
+    reg.add<LensFlare>("LensFlare")
+        .field("brightness", &LensFlare::brightness)
+        .field("color", &LensFlare::color);
     reg.add<Projector>("Projector")
         .field("orthographic", &Projector::orthographic)
         .field("orthographicSize", &Projector::orthographicSize)
         .field("aspectRatio", &Projector::aspectRatio)
+        .field("fieldOfView", &Projector::fieldOfView)
+        .field("farClipPlane", &Projector::farClipPlane)
         .field("material", &Projector::material);
+    reg.add<ParticleSystemRenderer, Renderer>("ParticleSystemRenderer");
     reg.add<ParticleSystem>("ParticleSystem")
         .field("playOnAwake", &ParticleSystem::playOnAwake)
         .field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .field("emissionRate", &ParticleSystem::emissionRate)
+        .field("startSpeed", &ParticleSystem::startSpeed)
+        .field("startLifetime", &ParticleSystem::startLifetime)
+        .field("startColor", &ParticleSystem::startColor)
+        .field("simulationSpeed", &ParticleSystem::simulationSpeed)
         .field("velocityMultiplierY", &ParticleSystem::velocityMultiplierY)
         .method("Play", &ParticleSystem::play)
         .method("Stop", &ParticleSystem::stop);
@@ -113,7 +123,7 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.add<Graphic>("Graphic")
         .field("color", &Graphic::color)
         .field("raycastTarget", &Graphic::raycastTarget);
-    reg.add<Text, Graphic>("Text").field("text", &Text::text);
+    reg.add<Text, Graphic>("Text").field("text", &Text::text).field("fontSize", &Text::fontSize);
     reg.add<Image, Graphic>("Image")
         .field("sprite", &Image::sprite)
         .field("type", &Image::type)

@@ -5,6 +5,7 @@
 #include "engine/base/math/color.h"
 #include "engine/core/component.h"
 #include "engine/media/render/material.h"
+#include "engine/media/render/renderer.h"
 
 namespace engine {
 
@@ -59,5 +60,8 @@ class ParticleSystem : public Component {
   private:
     bool playing_ = false;
 };
+
+// Draws a particle system's particles; its material is the particles' look (smoke, dust).
+class ParticleSystemRenderer : public Renderer {};
 
 }  // namespace engine

@@ -51,6 +51,13 @@ void UiButton::setIsEnabled(bool enabled) {
     tint();
 }
 
+void UiButton::setDefaultColor(const Color& color) {
+    defaultColor = color;
+    if (isEnabled_) {
+        tint();
+    }
+}
+
 void UiButton::tint() {
     if (auto widget = gameObject().component<UiWidget>()) {
         const float a = widget->color.a;

@@ -74,6 +74,8 @@ class UiButton : public Component {
 
     bool isEnabled() const { return isEnabled_; }
     void setIsEnabled(bool enabled);
+    // Changes the colour the button shows while enabled; an enabled button shows it at once.
+    void setDefaultColor(const Color& color);
     // The "OnClick" message: runs the click list when it may.
     void OnClick();
     void OnPress(bool pressed);

@@ -106,6 +106,12 @@ TEST_F(RenderStateTest, ParticleSystemsPlayStopAndFollowTheirObject) {
     EXPECT_FALSE(sparks.isPlaying());
     EXPECT_FALSE(sparks.emissionEnabled);
     EXPECT_FLOAT_EQ(sparks.velocityMultiplierY, 2.0f);
+    EXPECT_FLOAT_EQ(sparks.startSpeed, 3.0f);
+    EXPECT_EQ(sparks.startColor, engine::Color(1, 0.8f, 0.2f, 1));
+    auto& look = on<engine::ParticleSystemRenderer>("Sparks");
+    EXPECT_EQ(look.sharedMaterial(), engine().resources().load<Material>("Materials/blobshadow"));
+    EXPECT_EQ(find("Sparks").component<engine::Renderer>().get(), &look)
+        << "found as the object's renderer";
 
     sparks.play();
     EXPECT_TRUE(sparks.isPlaying());

@@ -245,6 +245,15 @@ TEST_F(ToolkitTest, DisabledButtonIsGreyAndTakesNoClick) {
     button.setEnabled(false);
     clickAt(centre);
     EXPECT_EQ(clicks, 1);
+
+    // The settings screen marks the chosen option by its default colour.
+    const Color chosen(0.1f, 0.9f, 0.1f, 1.0f);
+    button.setDefaultColor(chosen);
+    EXPECT_EQ(o.component<engine::UiSprite>()->color, chosen);
+    button.setIsEnabled(false);
+    button.setDefaultColor(Color(1, 1, 1, 1));
+    EXPECT_EQ(o.component<engine::UiSprite>()->color, button.disabledColor)
+        << "a disabled button stays grey";
 }
 
 TEST_F(ToolkitTest, SliderClampsToZeroOneAndNotifiesOnChange) {
