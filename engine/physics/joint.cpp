@@ -8,15 +8,12 @@
 #include "engine/base/math/scalar.h"
 #include "engine/physics/body.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/world.h"
 
 namespace engine::physics {
 
 namespace {
-
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
 
 // Bullet's range for one axis: equal bounds lock it, lower above upper frees it.
 void range(JointMotion motion, float low, float high, float& lower, float& upper) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/math/scalar.h"
 #include "engine/physics/body.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/world.h"
 
 namespace engine::physics {
@@ -19,10 +20,6 @@ constexpr float kLongitudinalFloor = 1.0f;
 constexpr float kLateralFloor = 1.0f;
 constexpr float kTinySpeed = 1e-4f;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * math::kPi);
-
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
 
 // Near standstill the slip curves say little (every slip is noise over a tiny speed), so the
 // contact turns into a stiff hold that cancels the contact's motion within the grip limit.

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/finite.h"
+
 namespace engine::physics {
 
 namespace {
 
 constexpr float kTinySlip = 1e-6f;
-
-float finiteOr(float v, float fallback) {
-    return std::isfinite(v) ? v : fallback;
-}
 
 }  // namespace
 
