@@ -224,6 +224,35 @@ TEST(splashmanager, FillsItsSliderOnGameTimeThenRecordsTheLaunchAndLoadsTheGarag
     }
 }
 
+// Slips in the first scene's content are reported and never keep the player on the splash.
+TEST(splashmanager, WithoutASliderOrWithANegativeTimeItStillGoesOn) {
+    struct Case {
+        bool slider;
+        float time;
+        float before;  // seconds after which it is still on the splash
+        float after;   // seconds after which the garage is loaded
+        const char* error;
+    };
+    const Case cases[] = {{false, 2.0f, 1.9f, 2.2f, "has no slider"},
+                          {true, -1.0f, 0.0f, 0.1f, "negative loading time"}};
+    for (const Case& c : cases) {
+        StateEngine game;
+        StartInDrivingScene(game);
+        game->log().clear();
+        engine::GameObject& object = game->createObject("Splash");
+        auto& splash = object.AddComponent<splashmanager>();
+        splash.sceneLoadingTime = c.time;
+        if (c.slider) {
+            splash.sliderValue = engine::handleOf(object.AddComponent<engine::Slider>());
+        }
+        game.seconds(c.before);
+        EXPECT_EQ(game.activeScene(), "GamePlayScene") << c.error;
+        game.seconds(c.after - c.before);
+        EXPECT_EQ(game.activeScene(), "MainMenuGarage") << c.error;
+        EXPECT_TRUE(game->log().containsSubstring(engine::LogLevel::Error, c.error)) << c.error;
+    }
+}
+
 TEST(LoadSceneManager, LoadsItsSceneAfterTheDelay) {
     StateEngine game;
     StartInDrivingScene(game);
