@@ -39,6 +39,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 RoutineHandle Component::StartRoutine(std::string_view name, MethodArg arg) {
+    // Before the name lookup, so a wrong thread is reported as such and builds no routine.
+    engine().checkMainThread("StartRoutine");
     std::optional<Routine> routine = engine().registry().makeRoutine(*this, name, arg);
     if (!routine) {
         return {};

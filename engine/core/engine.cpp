@@ -69,13 +69,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    for (const auto& hook : shutdownHooks_) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            log_.exception(std::string("Shutdown hook failed: ") + e.what());
-        }
-    }
+    runHooks(shutdownHooks_, "Shutdown");
     for (const auto& system : systems_) {
         try {
             system->onShutdown();
@@ -115,19 +109,25 @@ bool Engine::start() {
     checkMainThread("start");
     if (!started_) {
         started_ = true;
-        for (const auto& hook : startupHooks_) {
-            try {
-                hook();
-            } catch (const std::exception& e) {
-                log_.exception(std::string("Startup hook failed: ") + e.what());
-            }
-        }
+        runHooks(startupHooks_, "Startup");
     }
     if (scenes_->sceneCount() == 0) {
         log_.error("The build list is empty; there is no first scene to load.");
         return false;
     }
     return scenes_->loadNow(0);
+}
+
+void Engine::runHooks(const std::vector<std::function<void()>>& hooks, std::string_view kind) {
+    for (const auto& hook : hooks) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            log_.exception(std::string(kind) + " hook failed: " + e.what());
+        } catch (...) {
+            log_.exception(std::string(kind) + " hook failed: unknown exception");
+        }
+    }
 }
 
 void Engine::addStartupHook(std::function<void()> hook) {

@@ -199,6 +199,8 @@ class Engine {
   private:
     void physicsSteps();
     void endOfFrame();
+    // Each hook isolated: a throwing one is logged and the next still runs.
+    void runHooks(const std::vector<std::function<void()>>& hooks, std::string_view kind);
 
     EngineConfig config_;
     std::thread::id mainThread_;

@@ -193,12 +193,17 @@ void Resources::add(std::string_view path, std::shared_ptr<Asset> asset) {
 int Resources::unloadUnused() {
     ++unloadUnusedCalls_;
     int dropped = 0;
-    for (auto it = assets_.begin(); it != assets_.end();) {
-        if (it->second.use_count() == 1) {
-            it = assets_.erase(it);
-            ++dropped;
-        } else {
-            ++it;
+    // Repeated until nothing more goes: dropping an asset can free the assets it held.
+    for (bool droppedSome = true; droppedSome;) {
+        droppedSome = false;
+        for (auto it = assets_.begin(); it != assets_.end();) {
+            if (it->second.use_count() == 1) {
+                it = assets_.erase(it);
+                ++dropped;
+                droppedSome = true;
+            } else {
+                ++it;
+            }
         }
     }
     return dropped;

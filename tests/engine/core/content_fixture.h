@@ -12,6 +12,7 @@ enum class DriveMode { Grip, Drift };
 struct TestMaterial : engine::Asset {
     std::string shader = "Standard";
     engine::Color color = engine::Color::white();
+    std::shared_ptr<TestMaterial> base;  // run-time only: an asset holding another
 };
 
 struct Spot {

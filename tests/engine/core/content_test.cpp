@@ -139,6 +139,18 @@ TEST_F(ContentTest, UnloadUnusedDropsOnlyWhatNothingHolds) {
     EXPECT_EQ(resources.unloadUnusedCalls(), 1);
     EXPECT_EQ(resources.load<TestMaterial>("Mats/Paint")->color, engine::Color::green());
     EXPECT_EQ(resources.load<TestMaterial>("Mats/RunTime"), nullptr);
+
+    // An asset held only by another unused asset goes in the same call, whatever the order.
+    for (const char* base : {"Mats/A", "Mats/Z"}) {
+        auto below = std::make_shared<TestMaterial>();
+        auto above = std::make_shared<TestMaterial>();
+        above->base = below;
+        resources.add(base, below);
+        resources.add("Mats/M", above);
+        below.reset();
+        above.reset();
+        EXPECT_EQ(resources.unloadUnused(), 2) << base;
+    }
 }
 
 }  // namespace

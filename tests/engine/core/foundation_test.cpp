@@ -158,6 +158,23 @@ TEST_F(FoundationTest, UnderTimeScaleZeroGameWaitsHoldAndRealWaitsTakeOneSecond)
     EXPECT_LT(launcher->gameWaitEndedAt - resumedAt, 1.0 + 2 * harness.frameTime());
 }
 
+TEST_F(FoundationTest, RealWaitsThatExpiredInTheBackgroundEndOnTheFirstFrameBack) {
+    harness.frame();
+    RoutineHandle game = launcher->StartRoutine("WaitGame");
+    RoutineHandle real = launcher->StartRoutine("WaitReal");
+    const int flushes = engine().prefs().flushCount();
+    harness.background();
+    EXPECT_EQ(engine().prefs().flushCount(), flushes + 1) << "going to the background saves";
+    harness.advanceBackground(30.0);
+    harness.foreground();
+    EXPECT_TRUE(real.running()) << "nothing runs before the first frame back";
+    harness.frame();
+    EXPECT_FALSE(real.running());
+    EXPECT_TRUE(game.running()) << "the background does not move game time";
+    harness.runFor(1.0);
+    EXPECT_FALSE(game.running());
+}
+
 TEST_F(FoundationTest, ADelayedCallByNameRunsOnTheNextFrame) {
     launcher->Invoke("Ping", 0.0f);
     EXPECT_EQ(launcher->pings, 0) << "never inside the scheduling call";

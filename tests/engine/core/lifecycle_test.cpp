@@ -243,6 +243,31 @@ TEST_F(LifecycleTest, AThrowInAnyCallbackIsLoggedAndTheSamePassGoesOn) {
     }
 }
 
+TEST_F(LifecycleTest, StartupHooksRunOnceBeforeTheFirstSceneAndShutdownHooksBeforeAnyDestroy) {
+    HarnessOptions options;
+    options.contentDir = testData("core/lifecycle");
+    options.registrations = {registerProbes};
+    reset(options);
+    Probe::journal().clear();
+    engine().addStartupHook([] { throw 7; });  // logged; the next hook still runs
+    engine().addStartupHook([] { Probe::journal().push_back("startup"); });
+    engine().addShutdownHook([] { throw std::runtime_error("reset failed"); });
+    engine().addShutdownHook([] { Probe::journal().push_back("shutdown"); });
+    ASSERT_TRUE(harness().start());
+    EXPECT_EQ(Probe::journal().front(), "startup");
+    EXPECT_EQ(Probe::journal()[1], "early.Awake");
+    EXPECT_TRUE(log().containsSubstring(engine::LogLevel::Exception, "Startup hook failed"));
+
+    ASSERT_TRUE(harness().start());  // a restart loads index 0 again without the hooks
+    EXPECT_EQ(std::count(Probe::journal().begin(), Probe::journal().end(), "startup"), 1);
+
+    Probe::journal().clear();
+    reset({});
+    ASSERT_FALSE(Probe::journal().empty());
+    EXPECT_EQ(Probe::journal().front(), "shutdown");
+    EXPECT_EQ(Probe::of("a").back(), "OnDestroy");
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
     GameObject& awake = engine().createObject("on");
     awake.AddComponent<Probe>().setEnabled(false);  // disabled still hears pause

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
+#include "engine/core/delayed_calls.h"
 #include "tests/engine/core/lifecycle_probe.h"
 #include "tests/support/engine_test.h"
 
@@ -89,6 +91,57 @@ TEST_F(MessagesTest, EngineCallsFromAnotherThreadAreRefused) {
     EXPECT_TRUE(root->activeSelf());
     EXPECT_TRUE(
         log().contains(LogLevel::Error, "SetActive may only be called on the main thread."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MessagesTest, EveryEngineEntryPointRefusesOtherThreads) {
+    Probe& probe = *root->component<Probe>();
+    const struct {
+        const char* what;  // the name in the error line
+        std::function<void()> call;
+    } cases[] = {
+        {"SetActive", [&] { root->SetActive(false); }},
+        {"AddComponent", [&] { root->AddComponent<Probe>(); }},
+        {"createObject", [&] { engine().createObject("stray"); }},
+        {"instantiate", [&] { engine().instantiate(*root); }},
+        {"destroy", [&] { engine().destroy(*root); }},
+        {"SendMessage", [&] { root->SendMessage("Ping"); }},
+        {"BroadcastMessage", [&] { root->BroadcastMessage("Ping"); }},
+        {"Invoke", [&] { probe.Invoke("Ping", 0.0f); }},
+        {"CancelInvoke", [&] { probe.CancelInvoke("Ping"); }},
+        {"StartRoutine", [&] { probe.StartRoutine("Nothing"); }},
+        {"StopAllRoutines", [&] { probe.StopAllRoutines(); }},
+        {"load scene", [&] { engine().scenes().load(0); }},
+        {"applicationPause", [&] { engine().applicationPause(true); }},
+        {"runFrame", [&] { engine().runFrame(0.1f); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool refused = false;
+        std::thread worker([&] {
+            try {
+                c.call();
+            } catch (const engine::EngineError&) {
+                refused = true;
+            }
+        });
+        worker.join();
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(log().contains(
+            LogLevel::Error, std::string(c.what) + " may only be called on the main thread."));
+    }
+    // Nothing happened: the hierarchy, the calls and the clocks are as they were.
+    EXPECT_TRUE(root->activeSelf());
+    EXPECT_FALSE(root->destroyPending());
+    EXPECT_EQ(root->componentCount(), 1);
+    EXPECT_EQ(engine().world().rootCount(), 1);
+    EXPECT_EQ(engine().delayedCalls().pendingCount(), 0u);
+    EXPECT_EQ(engine().time().frameCount(), 0);
+    EXPECT_FALSE(engine().paused());
+    EXPECT_TRUE(Probe::journal().empty());
 }
 
 }  // namespace
