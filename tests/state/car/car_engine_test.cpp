@@ -155,3 +155,46 @@ TEST(CarEngine, HeldCarIsBrakedAndDoesNotShift) {
 
 }  // namespace
 }  // namespace car_test
+
+namespace car_test {
+namespace {
+
+TEST(CarSounds, GearShiftPlaysItsSoundThatGoesAfterItsClip) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    Kelvo_Settings::Instance()->useAutomaticGear = false;
+    scene.frames(1);
+    car.StartRoutine("ChangingGear", 1);
+    engine::Transform* holder = car.transform().findChild("All Audio Sources");
+    ASSERT_NE(holder, nullptr);
+    engine::Transform* shift = holder->findChild("Gear Shifting AudioSource");
+    ASSERT_NE(shift, nullptr);
+    const engine::AudioSource& source = *shift->gameObject().component<engine::AudioSource>();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(source.minDistance, 0.0f);
+    EXPECT_EQ(source.maxDistance, 0.5f);
+    EXPECT_EQ(source.spatialBlend, 1.0f);
+    EXPECT_FLOAT_EQ(source.volume, 0.25f);
+    EXPECT_FALSE(source.loop);
+    EXPECT_EQ(source.dopplerLevel, 0.5f);
+    scene.seconds(0.5f);  // the clip lasts 0.4 s
+    EXPECT_EQ(holder->findChild("Gear Shifting AudioSource"), nullptr);
+}
+
+TEST(CarSounds, WithoutAStartClipTheStartIsSilentAndItsSourceGoesAtOnce) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.seconds(1.5f);  // the first start's clip has played
+    car.engineStartClip = nullptr;
+    car.KillEngine();
+    car.StartEngine();
+    scene.frames(1);
+    engine::Transform* holder = car.transform().findChild("All Audio Sources");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->findChild("Engine Start AudioSource"), nullptr);
+    scene.seconds(1.1f);
+    EXPECT_TRUE(car.engineRunning);
+}
+
+}  // namespace
+}  // namespace car_test
