@@ -51,32 +51,42 @@ class CanvasEvents {
     std::map<int, Pointer> pointers_;
 };
 
-// The toolkit's pointer (the first touch): hits widget colliders in the toolkit's world units
-// and sends the messages "OnPress" (bool), "OnClick", "OnDrag" (Vector2, pixels moved this
-// frame) and "OnDragEnd" to the pressed widget's object. A release sends "OnPress" false, then
-// "OnDragEnd" after a drag, or "OnClick" when the finger ends on the pressed collider having
-// moved less than clickThreshold pixels in all.
+// The toolkit's pointers: every finger hits widget colliders in the toolkit's world units and
+// sends the messages "OnPress" (bool), "OnClick", "OnDrag" (Vector2, pixels moved this frame)
+// and "OnDragEnd" to the widget it pressed, so a wheel can be turned while another finger holds
+// a pedal. A release sends "OnPress" false, then "OnDragEnd" after a drag, or "OnClick" when the
+// finger ends on the pressed collider having moved less than clickThreshold pixels in all.
+// Fingers are handled in the order they touched down.
 class ToolkitInput {
   public:
     void process(Engine& engine, const Input& input);
     // The top-most collider (highest widget depth, later in scene order on ties) under a point
     // in toolkit world units, or nullptr.
     UiWidgetCollider* hit(Engine& engine, const Vector2& world) const;
-    GameObject* pressed() const { return pressed_.get(); }
-    void reset();
+    // The widget the finger holds pressed; without a finger id, that of the first finger down.
+    GameObject* pressed(int fingerId = -1) const;
+    void reset() { fingers_.clear(); }
 
-    float clickThreshold = 10.0f;    // pixels
-    Vector2 lastTouchPosition;       // pixels, origin bottom left
-    Vector2 lastWorldTouchPosition;  // toolkit world units
-    // The pointer's last point on the UI plane while a finger was down (z 0), in world units.
+    float clickThreshold = 10.0f;  // pixels
+    // The finger of the latest event: its position in pixels (origin bottom left) and in
+    // toolkit world units, and its point on the UI plane (z 0; on the pressed collider when the
+    // press began), as the receivers of that event see them.
+    Vector2 lastTouchPosition;
+    Vector2 lastWorldTouchPosition;
     Vector3 lastWorldHit;
 
   private:
-    Handle<GameObject> pressed_;
-    Handle<UiWidgetCollider> pressedCollider_;
-    int finger_ = -1;
-    float travelled_ = 0.0f;
-    bool dragged_ = false;
+    struct Finger {
+        int id = 0;
+        Handle<GameObject> pressed;
+        Handle<UiWidgetCollider> collider;
+        float travelled = 0.0f;
+        bool dragged = false;
+    };
+    Finger* find(int fingerId);
+    void handle(Engine& engine, const Touch& touch);
+
+    std::vector<Finger> fingers_;  // in the order they touched down
 };
 
 // The screen centre in pixels of a canvas element (its rectangle's centre) or of a toolkit

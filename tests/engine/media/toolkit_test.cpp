@@ -217,6 +217,40 @@ TEST_F(ToolkitTest, PressClickDragAndDragEndReachThePressedWidget) {
     EXPECT_EQ(recorder.drags, (std::vector<Vector2>{{30.0f, 0.0f}, {24.0f, 0.0f}}));
 }
 
+// Driving with two thumbs: one holds the gas pedal, the other turns the wheel. Each finger
+// presses, drags and releases its own widget, and the receivers of each event see that
+// event's finger as the last touch.
+TEST_F(ToolkitTest, EachFingerPressesAndDragsItsOwnWidget) {
+    GameObject& gas = widget("Gas", {1.2f, -0.5f, 0}, {0.3f, 0.3f, 0}, 0);
+    GameObject& wheel = widget("Wheel", {-1.2f, -0.5f, 0}, {0.6f, 0.6f, 0}, 0);
+    auto& gasCalls = gas.component<MediaRecorder>()->calls;
+    auto& wheelCalls = wheel.component<MediaRecorder>()->calls;
+    const Vector2 gasAt = *engine::uiScreenCenter(gas);
+    const Vector2 wheelAt = *engine::uiScreenCenter(wheel);
+    auto& toolkit = media().toolkitInput();
+
+    injector().touchDown(1, gasAt);
+    frame();
+    injector().touchDown(2, wheelAt);
+    frame();
+    EXPECT_EQ(toolkit.pressed(), &gas) << "the first finger down";
+    EXPECT_EQ(toolkit.pressed(2), &wheel);
+    EXPECT_EQ(toolkit.lastTouchPosition, wheelAt);
+
+    injector().touchMove(2, wheelAt + Vector2{40.0f, 10.0f});
+    frame();
+    EXPECT_EQ(toolkit.lastTouchPosition, wheelAt + Vector2(40.0f, 10.0f));
+    injector().touchUp(1);
+    frame();
+    injector().touchUp(2);
+    frame();
+    EXPECT_EQ(gasCalls, (std::vector<std::string>{"OnPress true", "OnPress false", "OnClick"}));
+    EXPECT_EQ(wheelCalls,
+              (std::vector<std::string>{"OnPress true", "OnDrag", "OnPress false", "OnDragEnd"}));
+    EXPECT_EQ(wheel.component<MediaRecorder>()->drags, (std::vector<Vector2>{{40.0f, 10.0f}}));
+    EXPECT_EQ(toolkit.pressed(), nullptr);
+}
+
 TEST_F(ToolkitTest, HitsGoToTheDeepestWidgetAndMissesGoNowhere) {
     GameObject& back = widget("Back", {0, 0, 0}, {1, 1, 0}, 1);
     GameObject& front = widget("Front", {0.2f, 0, 0}, {0.2f, 0.2f, 0}, 5);
