@@ -134,8 +134,10 @@ TEST(CarGearbox, ShiftWithoutADrivingDisplayStillFinishes) {
     Kelvo_CarControllerV3& car = scene.SpawnCar();
     TheManager::refs.menuController = {};
     Kelvo_Settings::Instance()->useAutomaticGear = false;
+    Kelvo_Settings::Instance()->useTelemetry = true;
     scene.frames(1);
     car.StartRoutine("ChangingGear", 2);
+    EXPECT_TRUE(scene.Logged("Shifted to: 2"));
     EXPECT_TRUE(car.changingGear);
     scene.seconds(0.35f);
     EXPECT_FALSE(car.changingGear);
