@@ -99,6 +99,41 @@ void Body::setPose(const Vector3& position, const Quaternion& rotation) {
     wakeUp();
 }
 
+void Body::movePosition(const Vector3& position) {
+    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)) {
+        movePosition_ = position;
+    }
+}
+
+void Body::moveRotation(const Quaternion& rotation) {
+    if (std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+        std::isfinite(rotation.w)) {
+        moveRotation_ = rotation;
+    }
+}
+
+void Body::applyMoves() {
+    movedInLastStep_ = false;
+    if (!movePosition_ && !moveRotation_) {
+        return;
+    }
+    const Vector3 position = movePosition_ ? *movePosition_ : this->position();
+    const Quaternion rotation = moveRotation_ ? *moveRotation_ : this->rotation();
+    movePosition_.reset();
+    moveRotation_.reset();
+    movedInLastStep_ = true;
+    if (!kinematic_ || !inWorld_) {
+        setPose(position, rotation);
+        return;
+    }
+    // Bullet gives a kinematic body the velocity from its previous pose (kept as the
+    // interpolation pose) to the new one at the start of the step.
+    const btTransform previous = body_->getWorldTransform();
+    placeCentre(position, rotation);
+    body_->setInterpolationWorldTransform(previous);
+    syncTriggers();
+}
+
 Vector3 Body::velocity() const {
     return fromBt(body_->getLinearVelocity());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/math/quaternion.h"
@@ -31,6 +32,14 @@ class Body {
     void setPose(const Vector3& position, const Quaternion& rotation);
     void setPosition(const Vector3& position) { setPose(position, rotation()); }
     void setRotation(const Quaternion& rotation) { setPose(position(), rotation); }
+
+    // Moves the body to the pose during the next step. A kinematic body sweeps there with the
+    // velocity that takes it there in one step, so it pushes and carries what it meets; any
+    // other body is placed there at the start of the step.
+    void movePosition(const Vector3& position);
+    void moveRotation(const Quaternion& rotation);
+    // Whether the last step moved the body by movePosition or moveRotation.
+    bool movedInLastStep() const { return movedInLastStep_; }
 
     Vector3 velocity() const;
     void setVelocity(const Vector3& velocity);
@@ -107,6 +116,7 @@ class Body {
     void updateMassProperties();
     void addToWorld();
     void removeFromWorld();
+    void applyMoves();
     void applyPendingForces(float dt);
     void applyDrag(float dt);
     void attachCollider(Collider& collider);
@@ -147,6 +157,11 @@ class Body {
     Vector3 pendingForce_;
     Vector3 pendingTorque_;
     Vector3 pendingAngularAcceleration_;
+
+    // Moves asked for the next step.
+    std::optional<Vector3> movePosition_;
+    std::optional<Quaternion> moveRotation_;
+    bool movedInLastStep_ = false;
 
     // Velocities at the start of the current step, for impact reports.
     Vector3 preStepVelocity_;

@@ -86,8 +86,8 @@ void Rigidbody::syncFromTransform() {
 }
 
 void Rigidbody::writeToTransform() {
-    if (body_->isKinematic()) {
-        return;  // the transform drives a kinematic body
+    if (body_->isKinematic() && !body_->movedInLastStep()) {
+        return;  // the transform drives a kinematic body, unless game code moved the body
     }
     Transform& t = transform();
     t.setPositionAndRotation(body_->position(), body_->rotation());

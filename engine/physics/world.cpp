@@ -113,6 +113,7 @@ void World::step(float dt) {
     }
     lastStep_ = dt;
     for (Body* b : bodies_) {
+        b->applyMoves();
         b->preStepVelocity_ = b->velocity();
         b->updateWheelShares();
     }

@@ -201,6 +201,60 @@ TEST(BodyTest, KinematicBodyIgnoresForcesAndGravity) {
     EXPECT_LT(f.body->velocity().y, 0.0f);
 }
 
+TEST(BodyTest, KinematicMovesCarryAndPushWhatTheyTouch) {
+    World world;
+    auto platform = world.createBody(100.0f);
+    auto deck = world.createCollider(BoxShape{{}, {10, 1, 10}});
+    deck->attach(platform.get());
+    platform->setKinematic(true);
+    platform->setPose({}, Quaternion::identity());
+    auto crate = world.createBody(1.0f);
+    auto crateBox = world.createCollider(BoxShape{});
+    crateBox->attach(crate.get());
+    crate->setPose({3, 1, 0}, Quaternion::identity());
+    for (int i = 0; i < 10; ++i) {
+        world.step(kStep);
+    }
+    // A quarter turn to the right in 2 s: the crate rides along from +x to -z.
+    for (int i = 0; i < 100; ++i) {
+        platform->moveRotation(platform->rotation() * Quaternion::euler(0, 45.0f * kStep, 0));
+        world.step(kStep);
+        EXPECT_TRUE(platform->movedInLastStep());
+    }
+    EXPECT_NEAR(Quaternion::angle(platform->rotation(), Quaternion::identity()), 90.0f, 0.5f);
+    // (it lags the deck a little while friction takes it up to speed)
+    EXPECT_TRUE(approximately(crate->position(), Vector3{0, 1, -3}, 0.6f));
+    world.step(kStep);
+    EXPECT_FALSE(platform->movedInLastStep());
+
+    // Slid along x at 5 m/s into a free box, it pushes the box ahead at its own speed.
+    auto box = world.createBody(1.0f);
+    auto boxShape = world.createCollider(BoxShape{});
+    boxShape->attach(box.get());
+    box->setUseGravity(false);
+    box->setPose({-20, 10, 0}, Quaternion::identity());
+    platform->setPose({-26, 10, 0}, Quaternion::identity());
+    for (int i = 0; i < 40; ++i) {
+        platform->movePosition(platform->position() + Vector3{5.0f * kStep, 0, 0});
+        world.step(kStep);
+    }
+    EXPECT_NEAR(platform->position().x, -22.0f, 1e-3f);
+    EXPECT_GT(box->velocity().x, 4.0f);
+    EXPECT_GT(box->position().x, -17.0f);  // pushed for the last 0.7 s
+}
+
+TEST(BodyTest, MovesOnADynamicBodyPlaceItAtTheNextStep) {
+    Fixture f;
+    f.body->setVelocity({1, 0, 0});
+    f.body->movePosition({4, 10, 0});
+    f.body->moveRotation(Quaternion::euler(0, 30, 0));
+    EXPECT_EQ(f.body->position(), (Vector3{0, 10, 0}));  // not before the step
+    f.world.step(kStep);
+    EXPECT_TRUE(approximately(f.body->position(), Vector3{4 + kStep, 10, 0}, 1e-4f));
+    EXPECT_NEAR(Quaternion::angle(f.body->rotation(), Quaternion::euler(0, 30, 0)), 0.0f, 0.1f);
+    EXPECT_NEAR(f.body->velocity().x, 1.0f, 1e-5f);
+}
+
 TEST(BodyTest, FrozenAxesDoNotMove) {
     Fixture f;
     AxisLocks locks;

@@ -90,6 +90,24 @@ TEST_F(PhysicsComponentsTest, TransformWritesTeleportTheBody) {
     EXPECT_NEAR(c.transform().position().x, 5.0f, 0.01f);
 }
 
+TEST_F(PhysicsComponentsTest, KinematicBodyMovedThroughThePhysicsMovesItsObject) {
+    GameObject& turner = engine_.createObject("Turner");
+    auto& rb = turner.AddComponent<Rigidbody>();
+    rb.body().setKinematic(true);
+    turner.AddComponent<BoxCollider>();
+    frames(2);
+    rb.body().moveRotation(Quaternion::euler(0, 0, 30));
+    rb.body().movePosition({1, 2, 3});
+    frames(2);
+    EXPECT_TRUE(approximately(turner.transform().position(), Vector3{1, 2, 3}, 1e-4f));
+    EXPECT_NEAR(Quaternion::angle(turner.transform().rotation(), Quaternion::euler(0, 0, 30)), 0.0f,
+                0.1f);
+    // A later transform write still teleports it.
+    turner.transform().setPosition({5, 0, 0});
+    frames(2);
+    EXPECT_TRUE(approximately(rb.body().position(), Vector3{5, 0, 0}, 1e-4f));
+}
+
 TEST_F(PhysicsComponentsTest, CollisionAndTriggerEventsReachTheListeners) {
     GameObject& g = ground();
     auto& groundCounter = g.AddComponent<HitCounter>();
