@@ -1,5 +1,8 @@
 #include "engine/core/dispatcher.h"
 
+#include "tests/support/engine_test.h"
+#include "tests/support/worker_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -96,6 +99,35 @@ TEST_F(DispatcherFixture, ClearDropsPendingTasks) {
     dispatcher.clear();
     EXPECT_EQ(dispatcher.drain(), 0u);
     EXPECT_FALSE(ran);
+}
+
+TEST(DispatcherEngineTest, AnswersFromAWorkerThreadRunOnTheMainThreadAtTheNextFrame) {
+    testsupport::EngineHarness harness;
+    Engine& engine = harness.engine();
+    std::vector<std::string> answers;
+    std::vector<std::thread::id> ranOn;
+    {
+        testsupport::WorkerThread sdk;
+        for (const char* answer : {"loaded", "shown", "closed"}) {
+            sdk.deliver([&engine, &answers, &ranOn, answer] {
+                engine.dispatcher().post([&answers, &ranOn, answer] {
+                    answers.push_back(answer);
+                    ranOn.push_back(std::this_thread::get_id());
+                });
+            });
+        }
+        sdk.deliver([] { throw std::runtime_error("sdk failure"); });
+        EXPECT_EQ(sdk.waitIdle(), 4u);
+        EXPECT_EQ(sdk.failures(), 1u);
+        EXPECT_NE(sdk.id(), std::this_thread::get_id());
+    }
+    EXPECT_TRUE(answers.empty()) << "nothing runs on the worker or before the frame";
+    EXPECT_EQ(engine.dispatcher().pendingCount(), 3u);
+    harness.frame();
+    EXPECT_EQ(answers, (std::vector<std::string>{"loaded", "shown", "closed"}));
+    for (const auto& id : ranOn) {
+        EXPECT_EQ(id, std::this_thread::get_id());
+    }
 }
 
 }  // namespace
