@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/world.h"
 
@@ -139,6 +140,37 @@ TEST(QueriesTest, MeshAndHeightFieldAnswerRays) {
     // Near the low corner: at most a tenth of the way up, whichever way the cell is split.
     EXPECT_GE(hit.point.y, -1e-3f);
     EXPECT_LE(hit.point.y, 0.2f + 1e-3f);
+}
+
+TEST(QueriesTest, HeightFieldRowsRunAlongZAndColumnsAlongX) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        std::vector<float> heights;
+        Vector3 probe;  // in the field's frame (10 by 10 metres)
+        float expected;
+    } cases[] = {
+        {"rising along z, near edge", 3, 2, {0, 0, 0, 3, 3, 3}, {7, 0, 1}, 0.3f},
+        {"rising along z, far edge", 3, 2, {0, 0, 0, 3, 3, 3}, {2, 0, 9}, 2.7f},
+        {"rising along x, near edge", 2, 3, {0, 4, 0, 4, 0, 4}, {1, 0, 8}, 0.4f},
+        {"rising along x, far edge", 2, 3, {0, 4, 0, 4, 0, 4}, {9, 0, 3}, 3.6f},
+    };
+    for (const Case& c : cases) {
+        World world;
+        HeightFieldShape field;
+        field.columns = c.columns;
+        field.rows = c.rows;
+        field.heights = c.heights;
+        field.sizeX = 10;
+        field.sizeZ = 10;
+        auto terrain = world.createCollider(field);
+        terrain->setPose({-50, 1, 20}, Quaternion::identity());
+        RaycastHit hit;
+        ASSERT_TRUE(world.raycast(Vector3{-50, 20, 20} + c.probe, Vector3::down(), 40, hit))
+            << c.name;
+        EXPECT_NEAR(hit.point.y, 1.0f + c.expected, 1e-3f) << c.name;
+    }
 }
 
 TEST(QueriesTest, DamagedMeshDataDoesNotCrash) {
