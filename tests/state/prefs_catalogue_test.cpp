@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/base/log.h"
@@ -158,6 +159,29 @@ TEST_F(PrefCatalogue, OnlyTheImmediateKeysSaveAtOnce) {
     SetPref(prefs, PrefKeys::VideosWatched, 2, "010");
     EXPECT_EQ(prefs.flushCount(), before + 2);
     EXPECT_EQ(prefs.getInt("010VideosWatched"), 2);
+}
+
+// A killed process keeps what was saved at once and loses the rest of its run.
+TEST(PrefFlush, AKilledRunKeepsOnlyTheImmediateWrites) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "driftyard_state_pref_flush";
+    std::filesystem::remove_all(dir);
+    engine::Log log;
+    {
+        engine::Prefs prefs(log, dir);
+        SetPref(prefs, PrefKeys::Cash, 500);
+        SetPref(prefs, PrefKeys::VideosWatched, 2, "010");
+        SetPref(prefs, PrefKeys::CarSaveData, "{}");
+        SetPref(prefs, PrefKeys::DistanceUnit, "Mile");
+        prefs.setKillBeforeSave(true);
+        prefs.relaunch();
+        EXPECT_EQ(GetPref(prefs, PrefKeys::VideosWatched, "010"), 2);
+        EXPECT_EQ(GetPref(prefs, PrefKeys::CarSaveData), "{}");
+        // Written before the last immediate save, so it went out with it.
+        EXPECT_EQ(GetPref(prefs, PrefKeys::Cash), 500);
+        EXPECT_EQ(GetPref(prefs, PrefKeys::DistanceUnit), "") << "written after the last save";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
