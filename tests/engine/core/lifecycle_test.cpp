@@ -268,6 +268,48 @@ TEST_F(LifecycleTest, StartupHooksRunOnceBeforeTheFirstSceneAndShutdownHooksBefo
     EXPECT_EQ(Probe::of("a").back(), "OnDestroy");
 }
 
+TEST_F(LifecycleTest, ACopyIsCreatedInsideInstantiateByExecutionOrderThenPreOrder) {
+    // Source: R (Probe r) > C (Probe c, EarlyProbe e) > G (Probe g), and a hidden H (Probe h).
+    GameObject& r = engine().createObject("R");
+    GameObject& c = engine().createObject("C");
+    GameObject& g = engine().createObject("G");
+    GameObject& h = engine().createObject("H");
+    c.transform().setParent(&r.transform());
+    g.transform().setParent(&c.transform());
+    h.transform().setParent(&r.transform());
+    h.SetActive(false);
+    probe(r, "r");
+    probe(c, "c");
+    c.AddComponent<EarlyProbe>().label = "e";
+    probe(g, "g");
+    probe(h, "h");
+    frame();
+    Probe::journal().clear();
+
+    GameObject& copy = engine().instantiate(r);
+    EXPECT_EQ(Probe::journal(), (Journal{"e.Awake", "e.OnEnable", "r.Awake", "r.OnEnable",
+                                         "c.Awake", "c.OnEnable", "g.Awake", "g.OnEnable"}));
+
+    // A copy of an inactive source runs nothing until it is shown.
+    Probe::journal().clear();
+    r.SetActive(false);
+    Probe::journal().clear();
+    GameObject& hiddenCopy = engine().instantiate(r);
+    EXPECT_FALSE(hiddenCopy.activeSelf());
+    EXPECT_TRUE(Probe::journal().empty());
+    hiddenCopy.SetActive(true);
+    EXPECT_EQ(Probe::journal().front(), "e.Awake");
+    EXPECT_EQ(Probe::journal().size(), 8u);
+
+    // The copies start at the next frame's start pass, before their first update.
+    Probe::journal().clear();
+    frame();
+    EXPECT_EQ(Probe::journal().front(), "e.Start");
+    EXPECT_EQ(std::count(Probe::journal().begin(), Probe::journal().end(), "g.Start"), 2);
+    EXPECT_TRUE(copy.transform().findChild("H"));
+    EXPECT_TRUE(Probe::of("h").empty()) << "the hidden child stays hidden in every copy";
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
     GameObject& awake = engine().createObject("on");
     awake.AddComponent<Probe>().setEnabled(false);  // disabled still hears pause
