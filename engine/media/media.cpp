@@ -8,6 +8,7 @@
 namespace engine {
 
 Media::Media(Engine& engine) : engine_(engine) {
+    audio_.clock = engine.time().time();  // sources that played before keep their time
     tweens_.setErrorReporter([&engine](const char* what, std::exception_ptr error) {
         engine.reportCallbackException(what, nullptr, error);
     });

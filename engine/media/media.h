@@ -107,6 +107,7 @@ class Media : public EngineSystem {
     CanvasEvents& canvasEvents() { return canvas_; }
     ToolkitInput& toolkitInput() { return toolkit_; }
     AudioState& audio() { return audio_; }
+    const AudioState& audio() const { return audio_; }
     Navigation& navigation() { return navigation_; }
     // The enabled animators whose events the frame advances.
     ActiveList<Animator>& animators() { return animators_; }

@@ -9,7 +9,9 @@
 namespace engine {
 
 double AudioSource::now() const {
-    return mediaOf(engine()).audio().clock;
+    // Without a media system there is no listener to pause: game time is the audio clock.
+    const Media* media = findMedia(engine());
+    return media != nullptr ? media->audio().clock : engine().time().time();
 }
 
 void AudioSource::play() {
