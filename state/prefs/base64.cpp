@@ -1,6 +1,7 @@
 #include "state/prefs/base64.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -52,7 +53,15 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view written) {
+    // Line breaks and spaces (a hand-edited or wrapped save) carry no data.
+    std::string text;
+    text.reserve(written.size());
+    for (const char c : written) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            text += c;
+        }
+    }
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }

@@ -45,6 +45,8 @@ TEST(SavedColorCodec, DecodeSortsDamagedTextIntoTheTwoErrors) {
         {"not base64 at all!", SavedColor::DecodeError::NotBase64, 0},
         {"AAAA=AAA", SavedColor::DecodeError::NotBase64, 0},
         {"AAAAgD8AAIA/AACAPwAAgD8", SavedColor::DecodeError::NotBase64, 0},
+        {"AAAAgD8AAIA/\r\nAACAPwAAgD8= \n", SavedColor::DecodeError::None, 4},
+        {"AAAAgD8AAIA/AACAPwAAgD8=.", SavedColor::DecodeError::NotBase64, 0},
         {"", SavedColor::DecodeError::Corrupt, 0},
         {SavedColor::EncodeFloats({1, 2, 3}), SavedColor::DecodeError::None, 3},
         {SavedColor::EncodeFloats({1, 2, 3, 4, 5}), SavedColor::DecodeError::None, 5},
