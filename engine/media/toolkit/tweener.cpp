@@ -10,6 +10,23 @@
 
 namespace engine {
 
+namespace {
+
+// The value at factor f, landing exactly on the ends: from + (to - from) * 1 can miss 'to' by
+// a rounding step, and a finished tween must hold its end value.
+template <class T>
+T between(const T& from, const T& to, float f) {
+    if (f == 1.0f) {
+        return to;
+    }
+    if (f == 0.0f) {
+        return from;
+    }
+    return from + (to - from) * f;
+}
+
+}  // namespace
+
 UiTweener::UiTweener() : animationCurve({{0.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}) {}
 
 void UiTweener::setTweenFactor(float factor) {
@@ -162,7 +179,7 @@ void TweenAlpha::setValue(float alpha) {
 }
 
 void TweenAlpha::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setValue(between(from, to, factor));
 }
 
 Vector3 TweenPosition::value() const {
@@ -178,7 +195,7 @@ void TweenPosition::setValue(const Vector3& position) {
 }
 
 void TweenPosition::OnUpdate(float factor, bool) {
-    setValue(Vector3::lerpUnclamped(from, to, factor));
+    setValue(between(from, to, factor));
 }
 
 Vector3 TweenScale::value() const {
@@ -190,7 +207,7 @@ void TweenScale::setValue(const Vector3& scale) {
 }
 
 void TweenScale::OnUpdate(float factor, bool) {
-    setValue(Vector3::lerpUnclamped(from, to, factor));
+    setValue(between(from, to, factor));
 }
 
 Quaternion TweenRotation::value() const {
@@ -202,7 +219,7 @@ void TweenRotation::setValue(const Quaternion& rotation) {
 }
 
 void TweenRotation::OnUpdate(float factor, bool) {
-    setValue(Quaternion::euler(Vector3::lerpUnclamped(from, to, factor)));
+    setValue(Quaternion::euler(between(from, to, factor)));
 }
 
 Color TweenColor::value() const {
@@ -231,7 +248,7 @@ void TweenColor::setValue(const Color& color) {
 }
 
 void TweenColor::OnUpdate(float factor, bool) {
-    setValue(from + (to - from) * factor);
+    setValue(between(from, to, factor));
 }
 
 }  // namespace engine

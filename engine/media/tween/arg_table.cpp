@@ -92,7 +92,10 @@ ArgTweenSpec parseArgTable(const ArgTable& table, std::vector<std::string>* prob
 
 Vector3 argTweenPosition(const Vector3& from, const ArgTweenSpec& spec, float f) {
     const auto axis = [f](float a, const std::optional<float>& to) {
-        return to ? math::lerpUnclamped(a, *to, f) : a;
+        if (!to) {
+            return a;
+        }
+        return f == 1.0f ? *to : math::lerpUnclamped(a, *to, f);  // the end exactly
     };
     return {axis(from.x, spec.x), axis(from.y, spec.y), axis(from.z, spec.z)};
 }

@@ -41,6 +41,17 @@ TEST_F(ArgTweensTest, MoveChangesOnlyTheNamedAxesAndEndsOnTheTarget) {
     EXPECT_EQ(tweens().count(), 0);
 }
 
+// Ends that a plain interpolation would miss by a rounding step still land exactly.
+TEST_F(ArgTweensTest, FinishedMovesLandExactlyOnOddTargets) {
+    for (const auto& [from, to] : {std::pair{1.0f, 0.35f}, std::pair{0.45f, 0.05f}}) {
+        GameObject& o = object({0, from, 0});
+        tweens().moveTo(o, {{"y", to}, {"time", 0.3f}, {"easetype", "easeInOutQuad"}});
+        frames(4);
+        EXPECT_EQ(o.transform().position().y, to) << from << " -> " << to;
+        EXPECT_FALSE(tweens().isRunning(o, ArgTweens::Kind::Move));
+    }
+}
+
 TEST_F(ArgTweensTest, LocalMovesWorkInTheParentsSpace) {
     GameObject& parent = object({10, 0, 0});
     GameObject& child = engine().createObject("Panel");

@@ -145,6 +145,32 @@ TEST_F(ToolkitTest, FinishedListenerThatReplaysKeepsTheTweenRunning) {
     EXPECT_FLOAT_EQ(fade.current, 1.0f);
 }
 
+// A finished tween holds exactly its end value (and a reset exactly its start), also for
+// ends that from + (to - from) x 1 would miss by a rounding step.
+TEST_F(ToolkitTest, FinishedTweensHoldTheirEndsExactly) {
+    struct Case {
+        float from, to;
+    };
+    const Case cases[] = {{1.0f, 0.35f}, {0.45f, 0.05f}, {0.3f, 0.7f}, {-3.7f, 12.1f}};
+    for (const Case& c : cases) {
+        GameObject& o = engine().createObject("Fader");
+        auto& sprite = o.AddComponent<engine::UiSprite>();
+        auto& fade = o.AddComponent<engine::TweenAlpha>();
+        fade.from = c.from;
+        fade.to = c.to;
+        fade.duration = 0.3f;
+        auto& slide = o.AddComponent<engine::TweenPosition>();
+        slide.from = {c.from, 0, 0};
+        slide.to = {c.to, 0, 0};
+        slide.duration = 0.3f;
+        realFrames(4);
+        EXPECT_EQ(sprite.color.a, c.to) << c.from << " -> " << c.to;
+        EXPECT_EQ(o.transform().localPosition().x, c.to) << c.from << " -> " << c.to;
+        fade.ResetToBeginning();
+        EXPECT_EQ(sprite.color.a, c.from);
+    }
+}
+
 TEST_F(ToolkitTest, PingPongAndLoopStylesKeepPlaying) {
     GameObject& o = engine().createObject("Pulse");
     auto& pingPong = o.AddComponent<FadeProbe>();
