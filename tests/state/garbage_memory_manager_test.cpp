@@ -64,6 +64,19 @@ TEST(GarbageMemoryManager, TakesOverCollectionInTheGarage) {
     EXPECT_EQ(memory->generation0Collections, 3);
 }
 
+// Collection already switched off (another scene's manager did it) is left as it is.
+TEST(GarbageMemoryManager, LeavesCollectionAloneWhenItIsAlreadyOff) {
+    auto memory = std::make_shared<engine::FakeMemoryControl>();
+    memory->setAutomaticCollection(false);
+    memory->setAutomaticCalls = 0;
+    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    ASSERT_TRUE(game->start());
+    game->scenes().load("MainMenuGarage");
+    game.frames(2);
+    EXPECT_FALSE(memory->automaticCollection());
+    EXPECT_EQ(memory->setAutomaticCalls, 0);
+}
+
 // The Loader frees unused assets and collects fully once, as it starts.
 TEST(GarbageMemoryManager, LoaderReleasesAndCollectsOnEntry) {
     auto memory = std::make_shared<engine::FakeMemoryControl>();

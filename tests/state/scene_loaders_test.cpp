@@ -263,6 +263,14 @@ TEST(LoadSceneManager, LoadsItsSceneAfterTheDelay) {
     EXPECT_EQ(game.activeScene(), "GamePlayScene");
     game.seconds(0.3f);
     EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+
+    // Its default "MainMenu" is not in this game's build: the engine reports it and the garage
+    // stays.
+    game->createObject("Load").AddComponent<LoadSceneManager>();
+    game->log().clear();
+    game.seconds(3.2f);
+    EXPECT_EQ(game.activeScene(), "MainMenuGarage");
+    EXPECT_GE(game->log().count(engine::LogLevel::Error), 1u);
 }
 
 // Both entry points store the target, put the game back to normal speed and go to the Loader.

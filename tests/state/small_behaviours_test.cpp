@@ -214,6 +214,18 @@ TEST_F(Behaviours, DeviceCheckerMovesTheElementsForItsDevice) {
         EXPECT_EQ(DeviceChecker::instance.get(), &checker);
     }
 
+    // The vertical twin takes the target's y and keeps x and z.
+    engine::GameObject& element = make("Element");
+    element.transform().setPosition({1, 2, 3});
+    engine::GameObject& place = make("Place");
+    place.transform().setPosition({50, 60, 70});
+    auto& twin = make("Twin").AddComponent<DeviceChecker>();
+    twin.uiElement.push_back(engine::handleOf(element.transform()));
+    twin.ChangeYPosition(0, engine::handleOf(place.transform()));
+    EXPECT_EQ(element.transform().position().x, 1.0f);
+    EXPECT_EQ(element.transform().position().y, 60.0f);
+    EXPECT_EQ(element.transform().position().z, 3.0f);
+
     // A missing element is reported, not followed.
     game->device().deviceModel = "iPad";
     engine::GameObject& root = make("Checker");
