@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/media/media.h"
@@ -24,9 +27,27 @@ constexpr float kStartFrame = 1.0f / 60.0f;
 // The car goes back to its start every this many steps so it stays on the ground.
 constexpr int kCarStepsPerRun = 200;
 
+// Times the physics part of a frame: from the end of input reading (just before the physics
+// step's component updates) to the end of the step's contact callbacks.
+struct StepClock : engine::EngineSystem {
+    using Clock = std::chrono::steady_clock;
+    void onInput() override {
+        start = Clock::now();
+        end = start;
+        steps = 0;
+    }
+    void onAfterPhysicsStep() override {
+        end = Clock::now();
+        ++steps;
+    }
+    double seconds() const { return std::chrono::duration<double>(end - start).count(); }
+    Clock::time_point start;
+    Clock::time_point end;
+    int steps = 0;
+};
+
 // The game's reference car from the game's own content, on a large flat ground, driven by the
-// on-screen control inputs. Each frame of kCarStep game time runs exactly one physics step, so
-// the time per iteration is one physics step of the whole car plus its frame updates.
+// on-screen control inputs. Each frame of kCarStep game time runs one physics step.
 class PlayerCar {
   public:
     PlayerCar() : engine_(config()) {
@@ -53,6 +74,9 @@ class PlayerCar {
             engine_.runFrame(kStartFrame);
         }
         reset();
+        // Added after the physics system, so its step ends after the contact callbacks.
+        clock_ = std::make_shared<StepClock>();
+        engine_.addSystem(clock_);
     }
     ~PlayerCar() {
         ResetStateStatics();
@@ -74,6 +98,9 @@ class PlayerCar {
     }
 
     void step() { engine_.runFrame(kCarStep); }
+    // How long the physics of the last frame took, and how many steps it ran.
+    double lastStepSeconds() const { return clock_->seconds(); }
+    int lastSteps() const { return clock_->steps; }
 
   private:
     static engine::EngineConfig config() {
@@ -87,11 +114,15 @@ class PlayerCar {
 
     engine::Engine engine_;
     engine::Handle<Kelvo_CarControllerV3> car_;
+    std::shared_ptr<StepClock> clock_;
 };
 
-void run(benchmark::State& state, float steer, float handbrake) {
+// physicsOnly: time the physics step alone (manual time); otherwise the whole frame, which
+// adds the car's frame and late-frame work and the skidmark mesh rebuild.
+void run(benchmark::State& state, float steer, float handbrake, bool physicsOnly) {
     PlayerCar player;
     int steps = 0;
+    double physicsSteps = 0.0;
     for (auto _ : state) {
         if (++steps == kCarStepsPerRun) {
             steps = 0;
@@ -102,19 +133,33 @@ void run(benchmark::State& state, float steer, float handbrake) {
         car.steerInput = steer;
         car.handbrakeInput = handbrake;
         player.step();
+        physicsSteps += player.lastSteps();
+        if (physicsOnly) {
+            state.SetIterationTime(player.lastStepSeconds());
+        }
     }
     benchmark::DoNotOptimize(player.car().rigid->body().position());
+    // Physics steps per frame: 1 when every frame ran exactly one.
+    state.counters["steps"] = benchmark::Counter(physicsSteps, benchmark::Counter::kAvgIterations);
 }
 
-void CarDriving(benchmark::State& state) {
-    run(state, 0.0f, 0.0f);
+void CarStepDriving(benchmark::State& state) {
+    run(state, 0.0f, 0.0f, true);
 }
-void CarDrifting(benchmark::State& state) {
-    run(state, 1.0f, 1.0f);
+void CarStepDrifting(benchmark::State& state) {
+    run(state, 1.0f, 1.0f, true);
+}
+void CarFrameDriving(benchmark::State& state) {
+    run(state, 0.0f, 0.0f, false);
+}
+void CarFrameDrifting(benchmark::State& state) {
+    run(state, 1.0f, 1.0f, false);
 }
 
-BENCHMARK(CarDriving);
-BENCHMARK(CarDrifting);
+BENCHMARK(CarStepDriving)->UseManualTime();
+BENCHMARK(CarStepDrifting)->UseManualTime();
+BENCHMARK(CarFrameDriving);
+BENCHMARK(CarFrameDrifting);
 
 }  // namespace
 }  // namespace vehicle_bench
