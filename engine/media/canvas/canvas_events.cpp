@@ -132,8 +132,10 @@ void CanvasEvents::process(Engine& engine, const Input& input) {
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (auto it = pointers_.find(touch.fingerId); it != pointers_.end()) {
-                    end(engine, touch, it->second);
-                    pointers_.erase(touch.fingerId);
+                    // Off the list before the handlers run, so none of them can pull it away.
+                    Pointer ended = std::move(it->second);
+                    pointers_.erase(it);
+                    end(engine, touch, ended);
                 }
                 break;
             case TouchPhase::Stationary:
