@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <cmath>
+
 #include "engine/core/delayed_calls.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/routine.h"
@@ -198,7 +200,15 @@ void Engine::physicsSteps() {
     physicsAccumulator_ += time_.frameTime();
     // Game frame time is already capped, which caps the steps of one frame as well.
     // The tolerance keeps float rounding from skipping a step the clock has reached.
+    // A time scale above 1 lengthens the game frame past the cap; the steps of one frame stay
+    // within what the longest frame allows, and the excess is dropped.
+    const int maxSteps = step > 0.0 ? static_cast<int>(std::ceil(time_.maxFrameTime() / step)) : 0;
+    int steps = 0;
     while (physicsAccumulator_ + 1e-6 >= step && step > 0.0) {
+        if (steps++ == maxSteps) {
+            physicsAccumulator_ = 0.0;
+            break;
+        }
         physicsAccumulator_ -= step;
         time_.setInPhysicsStep(true);
         world_->fixedUpdatePass();

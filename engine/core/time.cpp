@@ -7,7 +7,11 @@
 namespace engine {
 
 void Time::setTimeScale(float scale) {
-    pendingTimeScale_ = (std::isnan(scale) || scale < 0.0f) ? 0.0f : scale;
+    // Infinity or NaN would make the game clock and the physics steps unbounded: refused.
+    if (!std::isfinite(scale)) {
+        return;
+    }
+    pendingTimeScale_ = scale < 0.0f ? 0.0f : scale;
 }
 
 void Time::setFixedStep(float seconds) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "tests/support/engine_test.h"
 
 using testsupport::EngineTest;
@@ -73,6 +76,26 @@ TEST_F(TimeTest, PhysicsStepsFollowAccumulatedGameTime) {
     EXPECT_EQ(counter->steps, held);
     EXPECT_GT(counter->updates, 30);  // updates go on, with frame time 0
     EXPECT_EQ(counter->updateFrameTimes.back(), 0.0f);
+}
+
+TEST_F(TimeTest, AFastTimeScaleStillCapsTheStepsOfOneFrame) {
+    frame(0.0f);
+    counter->steps = 0;
+    time().setTimeScale(100.0f);
+    frame(1.0f / 60.0f);  // 1.67 s of game time, more than the longest frame allows
+    EXPECT_FLOAT_EQ(time().frameTime(), 100.0f / 60.0f);
+    EXPECT_EQ(counter->steps, 17);  // a third of a second of steps, rounded up
+    counter->steps = 0;
+    time().setTimeScale(1.0f);
+    frame(1.0f / 60.0f);
+    frame(0.02f);
+    EXPECT_LE(counter->steps, 2) << "the excess was dropped, not carried over";
+
+    time().setTimeScale(std::numeric_limits<float>::infinity());
+    time().setTimeScale(std::nanf(""));
+    EXPECT_EQ(time().timeScale(), 1.0f) << "non-finite scales are refused";
+    frame(1.0f / 60.0f);
+    EXPECT_TRUE(std::isfinite(time().time()));
 }
 
 TEST_F(TimeTest, FixedStepIsSettableAndBadValuesAreRefused) {
