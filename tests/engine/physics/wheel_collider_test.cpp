@@ -125,6 +125,25 @@ TEST(WheelColliderTest, BrakedRearWheelsHoldTheCarOnATenDegreeSlope) {
     }
 }
 
+TEST(WheelColliderTest, UnbrakedCarRollsDownASlopeFromRest) {
+    World world;
+    auto ground = makeGround(world, 10.0f);  // rises towards +z
+    const float lift = 0.8f / std::cos(10.0f * math::kDegToRad) + 0.05f;
+    auto car = makeCar(world, {0, lift, 0}, Quaternion::euler(-10.0f, 0, 0));
+    run(world, 3.0f);
+    // Rolling back down the slope: the wheels turn backwards with the ground and do not slide.
+    const float v = forwardSpeed(*car.body);
+    const float g = 9.81f * std::sin(10.0f * math::kDegToRad);
+    EXPECT_LT(v, -0.5f * g * 3.0f);
+    EXPECT_GT(v, -g * 3.0f);
+    car.forEachWheel([&](WheelCollider& w) {
+        EXPECT_LT(w.rpm(), 0.0f);
+        WheelHit hit;
+        ASSERT_TRUE(w.GetGroundHit(hit));
+        EXPECT_LT(std::fabs(hit.forwardSlip), 0.05f);
+    });
+}
+
 TEST(WheelColliderTest, FreeRollingWheelTurnsAtGroundSpeedWithoutSlip) {
     World world;
     auto ground = makeGround(world);
