@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/media/input/input.h"
@@ -81,6 +85,58 @@ TEST(Input, StillFingerIsStationaryAndAccelerationIsSet) {
     ASSERT_NE(input.findTouch(3), nullptr);
     EXPECT_EQ(input.findTouch(3)->phase, TouchPhase::Stationary);
     EXPECT_EQ(input.acceleration().x, 0.4f);
+}
+
+// Two fingers at once: each keeps its own phases, two moves within one frame add up to one
+// delta, a cancelled finger reads Canceled for a frame and then goes, and moves or releases of
+// a finger that is not down change nothing.
+TEST(Input, FingersKeepTheirOwnPhasesAndCancelsEndThem) {
+    Input input;
+    InputInjector inject(input);
+    struct Frame {
+        std::function<void()> events;
+        std::vector<std::pair<int, TouchPhase>> expected;  // in touch order
+        Vector2 delta1;                                    // finger 1's delta
+    };
+    const Frame frames[] = {
+        {[&] {
+             inject.touchDown(1, {10, 10});
+             inject.touchMove(7, {50, 50});
+             inject.touchUp(8);
+         },
+         {{1, TouchPhase::Began}},
+         {}},
+        {[&] {
+             inject.touchDown(2, {400, 300});
+             inject.touchMove(1, {14, 10});
+             inject.touchMove(1, {20, 13});
+         },
+         {{1, TouchPhase::Moved}, {2, TouchPhase::Began}},
+         {10, 3}},
+        {[&] { inject.touchCancel(1); },
+         {{1, TouchPhase::Canceled}, {2, TouchPhase::Stationary}},
+         {}},
+        {[&] {
+             inject.touchMove(1, {90, 90});
+         },
+         {{2, TouchPhase::Stationary}},
+         {}},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        f.events();
+        input.beginFrame();
+        std::vector<std::pair<int, TouchPhase>> seen;
+        for (const Touch& t : input.touches()) {
+            seen.emplace_back(t.fingerId, t.phase);
+        }
+        EXPECT_EQ(seen, f.expected) << "frame " << n;
+        if (const Touch* one = input.findTouch(1)) {
+            EXPECT_EQ(one->deltaPosition, f.delta1) << "frame " << n;
+        }
+        ++n;
+    }
+    EXPECT_FALSE(input.getMouseButton()) << "finger 0 never touched";
 }
 
 }  // namespace
