@@ -119,4 +119,14 @@ TEST_F(CarValues, EventParentIsMadeFromItsTemplateAtTheOrigin) {
     EXPECT_EQ(parent.childCount(), 1);
 }
 
+// Content without the template: reported, and no parent is made.
+TEST(EventParent, AMissingTemplateIsReported) {
+    StateEngine game(state_test::StateTestContent() / "bare");  // a build without resources
+    ASSERT_TRUE(game->start());
+    TheManager::EventParentInstantiate();
+    EXPECT_FALSE(TheManager::refs.currentEventParent);
+    EXPECT_TRUE(game->log().containsSubstring(engine::LogLevel::Error,
+                                              "\"Events/EventsParent\" not found"));
+}
+
 }  // namespace
