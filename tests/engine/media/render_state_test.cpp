@@ -4,6 +4,7 @@
 #include "engine/media/render/camera.h"
 #include "engine/media/render/effects.h"
 #include "engine/media/render/renderer.h"
+#include "engine/media/toolkit/tweener.h"
 #include "engine/media/toolkit/widgets.h"
 #include "tests/engine/media/media_fixture.h"
 
@@ -162,6 +163,32 @@ TEST_F(RenderStateTest, MaterialArrayCopiesEachSlotOnceAndSetMaterialIsKept) {
     engine::GameObject& copy = engine().instantiate(car);
     auto& copied = *copy.component<engine::MeshRenderer>();
     EXPECT_NE(copied.material(), renderer.material()) << "a clone makes its own copy";
+}
+
+// Tween components from content: a flash that runs in real time while the game is paused,
+// calls the listener content bound by name and switches itself off; a game-time ping-pong
+// pulse that holds until time runs again.
+TEST_F(RenderStateTest, ContentTweensRunOnTheirClocksAndCallTheirBoundListeners) {
+    auto& flash = on<engine::TweenAlpha>("Flash");
+    auto& pulse = on<engine::TweenScale>("Pulse");
+    EXPECT_TRUE(flash.ignoreTimeScale) << "real time unless content says otherwise";
+    EXPECT_FALSE(pulse.ignoreTimeScale);
+    engine().time().setTimeScale(0.0f);
+    for (int i = 0; i < 6; ++i) {
+        frame(0.1f);
+    }
+    EXPECT_FLOAT_EQ(find("Flash").component<engine::UiSprite>()->color.a, 0.0f);
+    EXPECT_FALSE(flash.enabled());
+    EXPECT_EQ(find("Flash").component<MediaRecorder>()->calls,
+              std::vector<std::string>{"Finished"});
+    EXPECT_EQ(find("Pulse").transform().localScale(), engine::Vector3(1, 1, 1));
+
+    engine().time().setTimeScale(1.0f);
+    for (int i = 0; i < 7; ++i) {
+        frame(0.1f);
+    }
+    EXPECT_NEAR(find("Pulse").transform().localScale().x, 1.6f, 1e-4f) << "0.7 s: on its way back";
+    EXPECT_TRUE(pulse.enabled());
 }
 
 }  // namespace
