@@ -1,5 +1,7 @@
 #include "state/prefs/pref_access.h"
 
+#include "state/prefs/saved_color.h"
+
 namespace {
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
@@ -48,5 +50,22 @@ void SetPref(engine::Prefs& prefs, const StringPref& pref, std::string_view valu
              std::string_view prefix) {
     const std::string key = PrefKeyText(pref, prefix);
     prefs.setString(key, value);
+    SaveIfImmediate(prefs, key);
+}
+
+engine::Color GetPref(engine::Prefs& prefs, engine::Log& log, const ColorPref& pref,
+                      std::string_view carId) {
+    return SavedColor::Read(prefs, log, PrefKeyText(pref, carId));
+}
+
+engine::Color GetPref(engine::Prefs& prefs, engine::Log& log, const ColorPref& pref,
+                      std::string_view carId, const engine::Color& fallback) {
+    return SavedColor::Read(prefs, log, PrefKeyText(pref, carId), fallback);
+}
+
+void SetPref(engine::Prefs& prefs, const ColorPref& pref, const engine::Color& value,
+             std::string_view carId) {
+    const std::string key = PrefKeyText(pref, carId);
+    SavedColor::Write(prefs, key, value);
     SaveIfImmediate(prefs, key);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/math/color.h"
 #include "engine/base/prefs.h"
 #include "state/prefs/pref_keys.h"
 
@@ -27,6 +28,15 @@ void SetPref(engine::Prefs& prefs, const FloatPref& pref, float value,
              std::string_view prefix = {});
 void SetPref(engine::Prefs& prefs, const StringPref& pref, std::string_view value,
              std::string_view prefix = {});
+
+// Colours in the saved-colour form (see SavedColor): damaged text is logged to `log` and reads
+// (0, 0, 0, 0); the fallback is read when the key is absent.
+engine::Color GetPref(engine::Prefs& prefs, engine::Log& log, const ColorPref& pref,
+                      std::string_view carId);
+engine::Color GetPref(engine::Prefs& prefs, engine::Log& log, const ColorPref& pref,
+                      std::string_view carId, const engine::Color& fallback);
+void SetPref(engine::Prefs& prefs, const ColorPref& pref, const engine::Color& value,
+             std::string_view carId);
 
 // Saves the store after a write to storedKey when that key is one of the immediate ones.
 void SaveIfImmediate(engine::Prefs& prefs, std::string_view storedKey);

@@ -27,6 +27,18 @@ TEST_F(SavedColorStore, WritesTheVinylColourAndReadsItBack) {
     EXPECT_TRUE(log.records().empty());
 }
 
+// The catalogue's colour entries go through the same form under car id + suffix.
+TEST_F(SavedColorStore, CatalogueColoursUseTheCarKey) {
+    SetPref(prefs, PrefKeys::CurrentWindowColor, {1, 1, 1, 1}, "020");
+    EXPECT_EQ(prefs.getString("020CurrentWindowColor"), "AAAAgD8AAIA/AACAPwAAgD8=");
+    EXPECT_EQ(GetPref(prefs, log, PrefKeys::CurrentWindowColor, "020"), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(GetPref(prefs, log, PrefKeys::CurrentRimColor, "020", {0, 1, 0, 1}),
+              engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(GetPref(prefs, log, PrefKeys::CurrentRimColor, "020"), engine::Color(0, 0, 0, 0));
+    EXPECT_FALSE(prefs.hasKey("020CurrentRimColor"));
+    EXPECT_TRUE(log.records().empty());
+}
+
 TEST_F(SavedColorStore, AbsentKeyReadsZeroOrTheDefaultAndLogsNothing) {
     EXPECT_EQ(SavedColor::Read(prefs, log, "010CurrentBodyColor"), engine::Color(0, 0, 0, 0));
     EXPECT_EQ(SavedColor::Read(prefs, log, "010CurrentBodyColor", {0.2f, 0.3f, 0.4f, 1}),
