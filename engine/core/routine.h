@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -19,7 +20,7 @@ class GameObject;
 // What a routine may wait for. Each wait resumes the routine at most once per frame, and never in
 // the frame the wait began.
 struct NextFrame {};
-// Game seconds: holds while the time scale is 0. Zero or less waits for the next frame.
+// Game seconds: holds while the time scale is 0. Zero or less (or NaN) waits for the next frame.
 struct WaitForSeconds {
     float seconds = 0.0f;
 };
@@ -33,6 +34,11 @@ struct WaitUntil {
 };
 // Resumes after the next physics step; holds while no step runs.
 struct AfterPhysicsStep {};
+
+// A computed wait that came out NaN would otherwise never end; it counts as a zero wait.
+inline double waitSeconds(float seconds) {
+    return std::isnan(seconds) ? 0.0 : static_cast<double>(seconds);
+}
 
 // The small tolerance lets sixty frames of 1/60 s complete a one-second wait despite rounding.
 inline bool clockAdvancedBy(double since, double now, double seconds) {
@@ -95,11 +101,11 @@ class Routine {
             return {};
         }
         std::suspend_always await_transform(WaitForSeconds w) {
-            wait = {detail::RoutineWait::Kind::GameSeconds, w.seconds, {}, {}};
+            wait = {detail::RoutineWait::Kind::GameSeconds, waitSeconds(w.seconds), {}, {}};
             return {};
         }
         std::suspend_always await_transform(WaitForRealSeconds w) {
-            wait = {detail::RoutineWait::Kind::RealSeconds, w.seconds, {}, {}};
+            wait = {detail::RoutineWait::Kind::RealSeconds, waitSeconds(w.seconds), {}, {}};
             return {};
         }
         std::suspend_always await_transform(WaitUntil w) {

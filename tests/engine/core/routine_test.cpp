@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -163,6 +164,8 @@ TEST_F(RoutineTest, WaitsCompleteInTheFirstPassWhereTheirClockAdvancedEnough) {
         {"real wait runs at time scale 0", [](bool& d) { return waitRealThen({1.0f}, d); }, 0, f,
          60},
         {"zero real seconds", [](bool& d) { return waitRealThen({0.0f}, d); }, 0, 0, 1},
+        {"NaN game seconds", [](bool& d) { return waitThen({std::nanf("")}, d); }, f, f, 1},
+        {"NaN real seconds", [](bool& d) { return waitRealThen({std::nanf("")}, d); }, f, f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
