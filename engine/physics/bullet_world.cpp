@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
+#include <algorithm>
+
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 
@@ -9,13 +11,52 @@ namespace engine::physics {
 
 namespace {
 
-// Contact friction of two surfaces is their average.
-btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getFriction() + b->getFriction()) * 0.5f;
+// The material a Bullet object collides with: a standalone collider's own, a body's first
+// solid collider's.
+const PhysicMaterial* materialOf(const btCollisionObject* object) {
+    if (const Collider* c = standaloneColliderOf(object)) {
+        return c->sharedMaterial().get();
+    }
+    if (const Body* body = bodyOf(object)) {
+        for (const Collider* c : body->colliders()) {
+            if (c->enabled() && !c->isTrigger()) {
+                return c->sharedMaterial().get();
+            }
+        }
+    }
+    return nullptr;
 }
 
-btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+// Two surfaces combine their values by the stronger of their two rules (average, then
+// minimum, multiply and maximum); without a material a surface averages.
+btScalar combine(MaterialCombine a, MaterialCombine b, btScalar x, btScalar y) {
+    switch (std::max(a, b)) {
+        case MaterialCombine::Average:
+            break;
+        case MaterialCombine::Minimum:
+            return std::min(x, y);
+        case MaterialCombine::Multiply:
+            return x * y;
+        case MaterialCombine::Maximum:
+            return std::max(x, y);
+    }
+    return (x + y) * 0.5f;
+}
+
+btScalar combinedFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    const PhysicMaterial* ma = materialOf(a);
+    const PhysicMaterial* mb = materialOf(b);
+    return combine(ma ? ma->frictionCombine : MaterialCombine::Average,
+                   mb ? mb->frictionCombine : MaterialCombine::Average, a->getFriction(),
+                   b->getFriction());
+}
+
+btScalar combinedRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    const PhysicMaterial* ma = materialOf(a);
+    const PhysicMaterial* mb = materialOf(b);
+    return combine(ma ? ma->bounceCombine : MaterialCombine::Average,
+                   mb ? mb->bounceCombine : MaterialCombine::Average, a->getRestitution(),
+                   b->getRestitution());
 }
 
 struct Side {
@@ -81,8 +122,8 @@ BulletWorld::BulletWorld(const std::array<std::uint32_t, 32>& layers)
       world(&dispatcher, &broadphase, &solver, &configuration),
       filter(layers) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
-    gCalculateCombinedFrictionCallback = &averageFriction;
-    gCalculateCombinedRestitutionCallback = &averageRestitution;
+    gCalculateCombinedFrictionCallback = &combinedFriction;
+    gCalculateCombinedRestitutionCallback = &combinedRestitution;
     world.getSolverInfo().m_splitImpulse = 1;
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine::physics {
 
-// How the values of two touching colliders combine.
+// How the values of two touching colliders combine; when their rules differ, the later one in
+// this list wins.
 enum class MaterialCombine { Average, Minimum, Multiply, Maximum };
 
 // Surface properties shared by any number of colliders (an asset). Ground logic tells surfaces

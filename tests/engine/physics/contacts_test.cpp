@@ -156,5 +156,42 @@ TEST(ContactsTest, LayersSwitchedOffDoNotCollide) {
     EXPECT_GT(car.body->position().z, 8.0f);
 }
 
+TEST(ContactsTest, SurfacesCombineFrictionByTheStrongerRule) {
+    struct Case {
+        MaterialCombine groundRule;
+        float expectedFriction;  // ground 0.2, box 0.8
+    } cases[] = {
+        {MaterialCombine::Average, 0.5f},
+        {MaterialCombine::Minimum, 0.2f},
+        {MaterialCombine::Multiply, 0.16f},
+        {MaterialCombine::Maximum, 0.8f},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto groundMaterial = std::make_shared<PhysicMaterial>();
+        groundMaterial->dynamicFriction = 0.2f;
+        groundMaterial->frictionCombine = c.groundRule;
+        auto boxMaterial = std::make_shared<PhysicMaterial>();
+        boxMaterial->dynamicFriction = 0.8f;
+        auto ground = world.createCollider(BoxShape{{0, -1, 0}, {100, 2, 100}});
+        ground->setSharedMaterial(groundMaterial);
+        auto body = world.createBody(1.0f);
+        auto box = world.createCollider(BoxShape{});
+        box->setSharedMaterial(boxMaterial);
+        box->attach(body.get());
+        body->setPose({0, 0.5f, 0}, Quaternion::identity());
+        for (int i = 0; i < 5; ++i) {
+            world.step(kStep);
+        }
+        body->setVelocity({6, 0, 0});
+        for (int i = 0; i < 10; ++i) {
+            world.step(kStep);
+        }
+        // Sliding friction takes mu * g off the speed every second.
+        const float expected = 6.0f - c.expectedFriction * 9.81f * 10 * kStep;
+        EXPECT_NEAR(body->velocity().x, expected, 0.1f) << static_cast<int>(c.groundRule);
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics
