@@ -126,4 +126,28 @@ TEST_F(QueriesTest, FirstOfATypeFollowsTheSameOrder) {
     EXPECT_EQ(labelsOf(a->componentsInChildren<Probe>()), (Labels{"a1"}));
 }
 
+TEST_F(QueriesTest, TagAndNameSearchesSeeActiveObjectsInSceneOrderPathsSeeAll) {
+    for (GameObject* o : {root, a1, deep}) {
+        o->setTag("caliper");
+    }
+    GameObject& later = engine().createObject("A1");  // a run-time root, after the rest
+    later.setTag("caliper");
+    Labels tagged;
+    for (const auto& h : engine().findAllWithTag("caliper")) {
+        tagged.push_back(h->name());
+    }
+    EXPECT_EQ(tagged, (Labels{"Root", "A1", "A1"}));  // Deep is inactive
+    EXPECT_TRUE(engine().findWithTag("caliper") == handleOf(*root));
+    EXPECT_FALSE(engine().findWithTag("Player"));
+
+    EXPECT_TRUE(engine().findByName("A1") == handleOf(*a1)) << "the first in scene order";
+    EXPECT_FALSE(engine().findByName("Deep")) << "inactive";
+    EXPECT_TRUE(engine().findPath("Root/Off/Deep") == handleOf(*deep)) << "paths see inactive";
+    EXPECT_FALSE(engine().findPath("Root/Nothing"));
+
+    later.SetActive(false);
+    a1->setTag("Untagged");
+    EXPECT_TRUE(engine().findAllWithTag("caliper").size() == 1u);
+}
+
 }  // namespace
