@@ -250,9 +250,22 @@ void World::forgetBody(Body& body) {
 
 void World::forgetCollider(Collider& collider) {
     std::erase_if(touching_, [&](const auto& key) { return key.second == &collider; });
+    // A body that loses the collider its overlap was reported with stays inside the trigger
+    // through its other colliders: the pair keeps going, named by one of those.
+    for (auto& [key, value] : overlaps_) {
+        if (value.first == &collider && value.second != nullptr) {
+            value.first = nullptr;
+            for (Collider* c : value.second->colliders()) {
+                if (c != &collider && c->enabled() && !c->isTrigger()) {
+                    value.first = c;
+                    break;
+                }
+            }
+        }
+    }
     std::erase_if(overlaps_, [&](const auto& entry) {
         return entry.first.first == &collider || entry.first.second == &collider ||
-               entry.second.first == &collider;
+               entry.second.first == nullptr || entry.second.first == &collider;
     });
     std::erase_if(collisions_, [&](const Collision& c) { return c.collider == &collider; });
     for (Collision& c : collisions_) {

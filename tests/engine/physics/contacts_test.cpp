@@ -141,6 +141,42 @@ TEST(ContactsTest, DestroyingAnOverlapperRaisesNoExit) {
     EXPECT_EQ(countEvents(world, TriggerEvent::Kind::Exit), 0);
 }
 
+TEST(ContactsTest, LosingOneOfItsCollidersKeepsTheBodyInTheTrigger) {
+    World world;
+    auto trigger = world.createCollider(BoxShape{{}, {6, 6, 6}});
+    trigger->setTrigger(true);
+    TwoBoxCar car(world, {0, 0, 0}, {});
+    int enters = 0;
+    int exits = 0;
+    Collider* seen = nullptr;
+    auto count = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            world.step(kStep);
+            for (const TriggerEvent& e : world.triggerEvents()) {
+                (e.kind == TriggerEvent::Kind::Enter ? enters : exits) += 1;
+                seen = e.other;
+            }
+        }
+    };
+    count(3);
+    ASSERT_EQ(enters, 1);
+    // The collider the enter named goes; the body stays inside with the other one.
+    if (seen == car.left.get()) {
+        car.left.reset();
+    } else {
+        car.right.reset();
+    }
+    count(5);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 0);
+    // Moving out still reports the exit, naming the collider that is left.
+    car.body->setPose({0, 0, 20}, Quaternion::identity());
+    count(3);
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(seen == car.left.get() || seen == car.right.get());
+    EXPECT_NE(seen, nullptr);
+}
+
 TEST(ContactsTest, LayersSwitchedOffDoNotCollide) {
     World world;
     world.setLayersCollide(9, 0, false);
