@@ -41,8 +41,8 @@ void UiTweener::PlayForward() {
 
 void UiTweener::PlayReverse() {
     ++replays_;
-    direction_ = -1;
     setEnabled(true);
+    direction_ = -1;  // after enabling, which plays forward
 }
 
 void UiTweener::ResetToBeginning() {
@@ -80,6 +80,7 @@ void UiTweener::restart(float newDuration, float delay, const std::function<void
 }
 
 void UiTweener::OnEnable() {
+    direction_ = 1;
     delayLeft_ = startDelay;
 }
 

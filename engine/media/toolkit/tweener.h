@@ -18,9 +18,9 @@ enum class TweenStyle { Once, Loop, PingPong };
 // while enabled: after startDelay its factor runs from 0 to 1 over duration seconds (real time
 // by default, so menus animate at time scale 0), shaped by animationCurve, and each step calls
 // OnUpdate with the shaped factor. A "once" tween that reaches the end samples exactly 1, runs
-// its onFinished listeners and disables itself, unless a listener replayed it. Enabling plays on
-// from the current factor; ResetToBeginning sets it to 0 and applies the start value at once, so
-// enable + reset replays a tween from its start.
+// its onFinished listeners and disables itself, unless a listener replayed it. Enabling plays
+// forward from the current factor (also after a reverse play); ResetToBeginning sets it to 0 and
+// applies the start value at once, so enable + reset replays a tween from its start.
 class UiTweener : public Component {
   public:
     UiTweener();

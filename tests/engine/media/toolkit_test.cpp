@@ -103,6 +103,27 @@ TEST_F(ToolkitTest, EnablingPlaysOnFromTheCurrentFactor) {
     EXPECT_NEAR(fade.tweenFactor(), 0.7f, 1e-5f);
 }
 
+// After a reverse play has run back to the start, the menus' replay (enable, then reset)
+// plays forward again from the start value.
+TEST_F(ToolkitTest, ReplayAfterAReversePlayRunsForward) {
+    GameObject& o = engine().createObject("Fade");
+    auto& fade = o.AddComponent<FadeProbe>();
+    fade.duration = 0.5f;
+    realFrames(6);
+    fade.PlayReverse();
+    EXPECT_EQ(fade.direction(), -1);
+    realFrames(6);
+    ASSERT_FALSE(fade.enabled());
+    EXPECT_FLOAT_EQ(fade.current, 0.0f);
+
+    fade.setEnabled(true);
+    fade.ResetToBeginning();
+    EXPECT_EQ(fade.direction(), 1);
+    EXPECT_FLOAT_EQ(fade.tweenFactor(), 0.0f);
+    realFrames(3);
+    EXPECT_NEAR(fade.tweenFactor(), 0.6f, 1e-5f);
+}
+
 TEST_F(ToolkitTest, OnceTweenEndsExactlyCallsItsListenersThenDisables) {
     GameObject& o = engine().createObject("Flash");
     auto& recorder = o.AddComponent<MediaRecorder>();
