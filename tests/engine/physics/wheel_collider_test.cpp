@@ -243,6 +243,51 @@ TEST(WheelColliderTest, ZeroSidewaysStiffnessGivesNoLateralForce) {
     EXPECT_NEAR(car.body->velocity().x, 3.0f, 0.05f);
 }
 
+TEST(WheelColliderTest, WheelsOnABodyPushItBackAndRideAlongWithIt) {
+    // A free deck on ice: driving forward pushes the deck backwards.
+    {
+        World world;
+        auto ice = std::make_shared<PhysicMaterial>();
+        ice->dynamicFriction = 0.0f;
+        ice->frictionCombine = MaterialCombine::Minimum;
+        auto ground = makeGround(world);
+        ground->setSharedMaterial(ice);
+        auto deck = world.createBody(3000.0f);
+        auto deckBox = world.createCollider(BoxShape{{}, {20, 0.5f, 40}});
+        deckBox->setSharedMaterial(ice);
+        deckBox->attach(deck.get());
+        deck->setPose({0, 0.25f, 0}, Quaternion::identity());
+        auto car = makeCar(world, {0, 1.3f, 0});
+        run(world, 1.0f);
+        car.rearLeft().setMotorTorque(800.0f);
+        car.rearRight().setMotorTorque(800.0f);
+        run(world, 1.0f);
+        EXPECT_GT(forwardSpeed(*car.body), 0.5f);
+        EXPECT_LT(deck->velocity().z, -0.2f);
+        // Momentum balances between the two.
+        EXPECT_NEAR(car.body->velocity().z * 1500.0f + deck->velocity().z * 3000.0f, 0.0f, 300.0f);
+    }
+    // A kinematic deck sliding sideways carries the car without any sideways slip.
+    {
+        World world;
+        auto deck = world.createBody(3000.0f);
+        auto deckBox = world.createCollider(BoxShape{{}, {20, 0.5f, 40}});
+        deckBox->attach(deck.get());
+        deck->setKinematic(true);
+        deck->setPose({0, 0.25f, 0}, Quaternion::identity());
+        auto car = makeCar(world, {0, 1.3f, 0});
+        run(world, 1.0f);
+        run(world, 1.0f, [&] {
+            deck->movePosition(deck->position() + Vector3{2.0f * kStep, 0, 0});
+        });
+        EXPECT_NEAR(car.body->velocity().x, 2.0f, 0.1f);
+        EXPECT_NEAR(car.body->position().x, deck->position().x, 0.3f);
+        WheelHit hit;
+        ASSERT_TRUE(car.rearLeft().GetGroundHit(hit));
+        EXPECT_LT(std::fabs(hit.sidewaysSlip), 0.02f);
+    }
+}
+
 TEST(WheelColliderTest, AirborneWheelReportsNoGroundAndKeepsSpinning) {
     World world;
     auto car = makeCar(world, {0, 50, 0});
