@@ -58,9 +58,16 @@ float ClutchTarget(int currentGear, bool useClutchMarginAtFirstGear, float launc
     return 1.0f + (bite - 1.0f) * std::min(std::fabs(gasInput), 1.0f);
 }
 
+constexpr float kClutchSettled = 1e-6f;
+
 float StepClutch(float clutchInput, float target, float fixedDt, bool cutGas, float handbrakeInput,
                  bool neutralHeld) {
     float clutch = clutchInput + (target - clutchInput) * clamp01(5.0f * fixedDt);
+    // Closing by a fraction of the gap stalls a few float steps short of the target, which
+    // would leak a sliver of torque through a clutch that should be fully open.
+    if (std::fabs(target - clutch) < kClutchSettled) {
+        clutch = target;
+    }
     if (cutGas || handbrakeInput >= 0.1f) {
         clutch = 1.0f;
     }

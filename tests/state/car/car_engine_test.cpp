@@ -85,11 +85,8 @@ TEST(CarEngine, LaunchHoldsTheClutchOpenForAQuarterSecondOfGas) {
         car.gasInput = 1.0f;
         scene.frames(1);
         if (frame <= 10) {
-            // The clutch closes on 1 in steps of a tenth of the gap, so what is left of the
-            // gap (under 1e-6) is all that reaches the wheels.
             for (Kelvo_WheelCollider* wheel : scene.wheels()) {
-                EXPECT_LT(std::fabs(wheel->wheelCollider()->motorTorque()), 0.01f)
-                    << "frame " << frame;
+                EXPECT_EQ(wheel->wheelCollider()->motorTorque(), 0.0f) << "frame " << frame;
             }
             EXPECT_GE(car.engineRPM, lastRpm) << "frame " << frame;
             lastRpm = car.engineRPM;

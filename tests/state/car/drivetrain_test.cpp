@@ -21,7 +21,7 @@ TEST(Drivetrain, IdleSettlesAtTheEquilibrium) {
         rpm = SmoothEngineRpm(rpm, raw, 7000.0f, kStep);
     }
     EXPECT_NEAR(rpm, 7700.0f / 8.7f, 1.0f);
-    EXPECT_NEAR(clutch, 1.0f, 1e-6f);
+    EXPECT_EQ(clutch, 1.0f);
 }
 
 TEST(Drivetrain, RawRevolutionsChaseTheTargetAtTheInertiaRate) {
@@ -91,6 +91,17 @@ TEST(Drivetrain, ClutchStepAndItsOverrides) {
     EXPECT_FLOAT_EQ(StepClutch(0.0f, 0.0f, kStep, false, 0.1f, false), 1.0f);
     EXPECT_FLOAT_EQ(StepClutch(0.0f, 0.0f, kStep, false, 0.09f, false), 0.0f);
     EXPECT_FLOAT_EQ(StepClutch(0.0f, 0.0f, kStep, false, 0.0f, true), 1.0f);
+    // Closing from 0 by a tenth of the gap lands on the target itself, not a float step short.
+    float clutch = 0.0f;
+    for (int step = 0; step < 200; ++step) {
+        clutch = StepClutch(clutch, 1.0f, kStep, false, 0.0f, false);
+    }
+    EXPECT_EQ(clutch, 1.0f);
+    clutch = 1.0f;
+    for (int step = 0; step < 200; ++step) {
+        clutch = StepClutch(clutch, 0.25f, kStep, false, 0.0f, false);
+    }
+    EXPECT_EQ(clutch, 0.25f);
 }
 
 TEST(Drivetrain, RevLimiterLatches) {
