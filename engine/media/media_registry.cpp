@@ -1,5 +1,6 @@
 #include "engine/core/registry.h"
 #include "engine/media/anim/animator.h"
+#include "engine/media/audio/audio_high_pass_filter.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/nav/nav_components.h"
@@ -89,6 +90,9 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("dopplerLevel", &AudioSource::dopplerLevel)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
+    reg.add<AudioHighPassFilter>("AudioHighPassFilter")
+        .field("cutoffFrequency", &AudioHighPassFilter::cutoffFrequency)
+        .field("resonance", &AudioHighPassFilter::resonance);
     reg.add<AudioListener>("AudioListener");
     reg.add<AudioReverbZone>("AudioReverbZone")
         .field("minDistance", &AudioReverbZone::minDistance)

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_clip.h"
+#include "engine/media/audio/audio_high_pass_filter.h"
 #include "engine/media/audio/audio_source.h"
 
 engine::Handle<engine::AudioSource> Kelvo_CreateAudioSource::NewAudioSource(
@@ -41,4 +42,16 @@ engine::Handle<engine::AudioSource> Kelvo_CreateAudioSource::NewAudioSource(
     }
     object.transform().setParent(holder, true);
     return engine::handleOf(source);
+}
+
+engine::Handle<engine::AudioHighPassFilter> Kelvo_CreateAudioSource::NewHighPassFilter(
+    const engine::Handle<engine::AudioSource>& source, float frequency, int level) {
+    engine::AudioSource* target = source.get();
+    if (!target) {
+        return {};
+    }
+    auto& filter = target->gameObject().AddComponent<engine::AudioHighPassFilter>();
+    filter.cutoffFrequency = frequency;
+    filter.resonance = static_cast<float>(level);
+    return engine::handleOf(filter);
 }

@@ -7,6 +7,7 @@
 
 namespace engine {
 class AudioClip;
+class AudioHighPassFilter;
 class AudioSource;
 class GameObject;
 }  // namespace engine
@@ -24,4 +25,9 @@ class Kelvo_CreateAudioSource {
         engine::GameObject& owner, const std::string& name, float minDistance, float maxDistance,
         float volume, std::shared_ptr<engine::AudioClip> clip, bool loop, bool playNow,
         bool destroyAfterFinished);
+
+    // Adds a high-pass filter beside the source, the level acting as its resonance. Nothing
+    // happens when the source is gone.
+    static engine::Handle<engine::AudioHighPassFilter> NewHighPassFilter(
+        const engine::Handle<engine::AudioSource>& source, float frequency, int level);
 };
