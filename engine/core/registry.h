@@ -236,9 +236,14 @@ struct FieldTraits<std::vector<T>> {
         for (std::size_t i = 0; i < json.size(); ++i) {
             reader.pushField("[" + std::to_string(i) + "]");
             const bool ok = FieldTraits<T>::read(json[i], values[i], reader);
+            if (!ok) {
+                // Reported here, naming the entry; the whole array keeps its default.
+                reader.error(std::string("expected ") + FieldTraits<T>::typeName() + ", got " +
+                             json[i].dump() + "; the array keeps its default");
+            }
             reader.popField();
             if (!ok) {
-                return false;
+                return true;
             }
         }
         out = std::move(values);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/content_loader.h"
 #include "tests/engine/core/content_fixture.h"
 #include "tests/support/engine_test.h"
 
@@ -82,6 +83,52 @@ TEST_F(ContentTest, ContentProblemsAreLoggedWithFileAndFieldAndNeverCrash) {
     EXPECT_EQ(holders[1]->count, 0);
     EXPECT_TRUE(holders[1]->target.isEmpty());
     EXPECT_EQ(holders[1]->material, nullptr);
+}
+
+TEST_F(ContentTest, ProblemsInsideListsRecordsAndEventListsNameTheEntry) {
+    const struct {
+        const char* fields;
+        LogLevel level;
+        const char* message;  // after "scenes/T.json: O: Holder"
+        std::size_t spots;    // what the field holds afterwards
+        std::size_t parts;
+    } cases[] = {
+        {R"({"spots": [{"offset": "x"}]})", LogLevel::Error,
+         ".spots[0].offset: expected Vector3, got \"x\"; the default is kept", 1, 0},
+        {R"({"spots": [{"owner": {"ref": "nobody"}}]})", LogLevel::Warning,
+         ".spots[0].owner: no object with id \"nobody\"; the reference is empty", 1, 0},
+        {R"({"spots": [{"offset": [1, 0, 0]}, 3]})", LogLevel::Error,
+         ".spots[1]: expected record, got 3; the array keeps its default", 0, 0},
+        {R"({"spots": "no"})", LogLevel::Error,
+         ".spots: expected array, got \"no\"; the default is kept", 0, 0},
+        {R"({"parts": [null, 3]})", LogLevel::Error,
+         ".parts[1]: expected object reference, got 3; the array keeps its default", 0, 0},
+        {R"({"parts": [{"ref": "nobody"}]})", LogLevel::Warning,
+         ".parts[0]: no object with id \"nobody\"; the reference is empty", 0, 1},
+        {R"({"onClick": 5})", LogLevel::Error,
+         ".onClick: expected event list, got 5; the default is kept", 0, 0},
+        {R"({"onClick": [{"target": {"ref": "nobody"}, "method": "Pick"}]})", LogLevel::Warning,
+         ".onClick[0]: no component or object with id \"nobody\"; the reference is empty", 0, 0},
+        {R"({"mode": "Sideways"})", LogLevel::Error,
+         ".mode: expected enum, got \"Sideways\"; the default is kept", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        log().clear();
+        const engine::Json json = engine::Json::parse(
+            std::string(R"({"name": "O", "components": [{"type": "Holder", "fields": )") +
+            c.fields + "}]}");
+        engine::ContentLoader loader(engine(), "scenes/T.json");
+        std::unique_ptr<GameObject> object = loader.build(json);
+        loader.resolve();
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(log().contains(c.level, std::string("scenes/T.json: O: Holder") + c.message));
+        EXPECT_EQ(log().records().size(), 1u) << "one line per problem";
+        const Holder& holder = *object->component<Holder>();
+        EXPECT_EQ(holder.spots.size(), c.spots);
+        EXPECT_EQ(holder.parts.size(), c.parts);
+        EXPECT_EQ(holder.mode, DriveMode::Grip);
+    }
 }
 
 TEST_F(ContentTest, TemplateInstanceInASceneIsADeepCopy) {
