@@ -9,6 +9,9 @@ namespace engine {
 namespace {
 // Bounds the cycles one pass may run through, so a tiny looping tween cannot stall a frame.
 constexpr int kMaxCyclesPerPass = 10000;
+// Frame times are floats: 50 frames of 1/50 s sum to a hair under 1 s. A tween within this
+// of its end has reached it, so such frames end it on the last of them.
+constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
 Tween& Tween::setEase(Ease ease) {
@@ -100,19 +103,20 @@ bool Tween::advance(float dt) {
         delayStarted_ = true;
         delayLeft_ = delay_;
     }
-    if (delayLeft_ > 0.0f) {
-        delayLeft_ -= dt;
-        if (delayLeft_ > 0.0f) {
+    double step = dt;
+    if (delayLeft_ > 0.0) {
+        delayLeft_ -= step;
+        if (delayLeft_ > kEndTolerance) {
             return false;
         }
-        dt = -delayLeft_;
-        delayLeft_ = 0.0f;
+        step = std::max(0.0, -delayLeft_);
+        delayLeft_ = 0.0;
     }
-    seek(elapsed_ + dt);
+    seek(elapsed_ + step);
     return killed_ || completed_;
 }
 
-void Tween::seek(float total) {
+void Tween::seek(double total) {
     started_ = true;
     elapsed_ = total;
     const float cycle = cycleDuration();
@@ -123,7 +127,7 @@ void Tween::seek(float total) {
     const float whole = endless ? std::numeric_limits<float>::infinity()
                                 : cycle * static_cast<float>(std::max(1, loops_));
 
-    if (total >= whole) {
+    if (total >= static_cast<double>(whole) - kEndTolerance) {
         const int last = std::max(1, loops_) - 1;
         int guard = 0;
         while (cycle_ < last && guard++ < kMaxCyclesPerPass) {
@@ -144,7 +148,7 @@ void Tween::seek(float total) {
         ++cycle_;
         beginCycle();
     }
-    float position = total - static_cast<float>(target) * cycle;
+    float position = static_cast<float>(total - static_cast<double>(target) * cycle);
     if (pingPong && (target % 2 == 1)) {
         position = cycle - position;
     }
@@ -156,7 +160,7 @@ void Tween::rewind() {
     if (started_) {
         render(0.0f);
     }
-    elapsed_ = 0.0f;
+    elapsed_ = 0.0;
     cycle_ = 0;
     started_ = false;
     completed_ = false;

@@ -51,7 +51,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // One cycle, delay excluded.
     float duration() const { return cycleDuration(); }
     // Seconds played since the delay ran out, over all cycles.
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
     bool isPlaying() const { return !killed_ && !completed_; }
     bool isComplete() const { return completed_; }
     bool isKilled() const { return killed_; }
@@ -77,7 +77,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     // Advances by dt seconds; returns true when the tween ended (completed or killed).
     bool advance(float dt);
     // Moves to 'total' seconds of play (delay excluded) and completes when past the end.
-    void seek(float total);
+    void seek(double total);
     // Back to the state before it started, for a sequence's next cycle.
     void rewind();
     float totalDuration() const;  // all cycles; infinite loops give +inf
@@ -87,7 +87,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     Tweens& tweens_;
     Ease ease_ = Ease::OutQuad;
     float delay_ = 0.0f;
-    float delayLeft_ = 0.0f;
+    double delayLeft_ = 0.0;
     bool delayStarted_ = false;
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
@@ -95,7 +95,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
     std::function<bool()> ownerAlive_;
     Callback onUpdate_;
     Callback onComplete_;
-    float elapsed_ = 0.0f;
+    // Summed in double: float sums of frame times fall short of a whole second at 60 frames
+    // per second, and the tween would end a frame late.
+    double elapsed_ = 0.0;
     int cycle_ = 0;
     bool started_ = false;
     bool completed_ = false;

@@ -64,6 +64,43 @@ TEST(FluentTween, CompletesAtExactEndWithCallbackInThatPass) {
     EXPECT_EQ(tweens.playingCount(), 0);
 }
 
+// At common frame rates the frames that make up a duration end the tween in the last of
+// them: a float sum of 1/60 s frames falls short of 1 s, which must not cost a frame.
+TEST(FluentTween, EndsOnTheFrameThatCompletesItsDurationAtCommonFrameRates) {
+    struct Case {
+        int fps;
+        float duration, delay;
+        int frames;  // the frame that ends it
+    };
+    const Case cases[] = {{60, 1.0f, 0.0f, 60}, {60, 0.25f, 0.0f, 15}, {50, 1.0f, 0.0f, 50},
+                          {60, 0.5f, 0.5f, 60}, {30, 0.2f, 0.0f, 6},   {60, 3.0f, 0.0f, 180},
+                          {50, 0.5f, 0.5f, 50}};
+    for (const Case& c : cases) {
+        Tweens tweens;
+        float value = 0.0f;
+        int endedOn = 0;
+        int frame = 0;
+        tweens.to([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, c.duration)
+            .setDelay(c.delay)
+            .onComplete([&] { endedOn = frame; });
+        const float dt = 1.0f / static_cast<float>(c.fps);
+        while (endedOn == 0 && frame < c.frames + 5) {
+            ++frame;
+            tweens.update(dt, dt);
+        }
+        EXPECT_EQ(endedOn, c.frames) << c.fps << " fps, " << c.duration << " s";
+        EXPECT_EQ(value, 1.0f);
+    }
+    Tweens tweens;
+    int frame = 0, calledOn = 0;
+    tweens.delayedCall(0.25f, [&] { calledOn = frame; });
+    while (calledOn == 0 && frame < 30) {
+        ++frame;
+        tweens.update(0.0f, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(calledOn, 15) << "a quarter second of real time at 60 fps";
+}
+
 TEST(FluentTween, GameTimeHoldsAtTimeScaleZeroRealTimeRuns) {
     Tweens tweens;
     Clock clock{tweens};
