@@ -434,14 +434,14 @@ void Body::addExplosionForce(float strength, const Vector3& centre, float radius
     if (kinematic_ || !(radius > 0.0f)) {
         return;
     }
-    // Nearest point of the body's colliders (their bounds), or the centre of mass.
+    // Nearest point of the body's colliders, or the centre of mass.
     Vector3 nearest = worldCenterOfMass();
     float best = Vector3::distance(nearest, centre);
     for (Collider* c : colliders_) {
         if (c->isTrigger() || !c->enabled()) {
             continue;
         }
-        const Vector3 p = c->closestPointOnBounds(centre);
+        const Vector3 p = c->closestPoint(centre);
         const float d = Vector3::distance(p, centre);
         if (d < best) {
             best = d;

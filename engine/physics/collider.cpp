@@ -320,6 +320,42 @@ Vector3 Collider::closestPointOnBounds(const Vector3& p) const {
     return Vector3::max(b.min(), Vector3::min(b.max(), p));
 }
 
+Vector3 Collider::closestPoint(const Vector3& p) const {
+    if (!btShape_) {
+        return position();
+    }
+    const btTransform frame = toBt(position(), rotation()) * toBt(shapeOffset_, shapeRotation_);
+    const btVector3 local = frame.invXform(toBt(p));
+    switch (btShape_->getShapeType()) {
+        case BOX_SHAPE_PROXYTYPE: {
+            const btVector3 half =
+                static_cast<const btBoxShape&>(*btShape_).getHalfExtentsWithMargin();
+            const btVector3 clamped(std::clamp(local.x(), -half.x(), half.x()),
+                                    std::clamp(local.y(), -half.y(), half.y()),
+                                    std::clamp(local.z(), -half.z(), half.z()));
+            return fromBt(frame * clamped);
+        }
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const float r = static_cast<const btSphereShape&>(*btShape_).getRadius();
+            const float d = local.length();
+            return d <= r ? p : fromBt(frame * (local * (r / d)));
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(*btShape_);
+            const int axis = capsule.getUpAxis();
+            const float half = capsule.getHalfHeight();
+            btVector3 onAxis(0, 0, 0);
+            onAxis[axis] = std::clamp(local[axis], -half, half);
+            const btVector3 away = local - onAxis;
+            const float d = away.length();
+            const float r = capsule.getRadius();
+            return d <= r ? p : fromBt(frame * (onAxis + away * (r / d)));
+        }
+        default:
+            return closestPointOnBounds(p);
+    }
+}
+
 float Collider::volume() const {
     if (!btShape_) {
         return 0.0f;

@@ -59,6 +59,9 @@ class Collider {
     // World-space bounding box and the point of the collider's bounds nearest to p.
     Bounds bounds() const;
     Vector3 closestPointOnBounds(const Vector3& p) const;
+    // The point of the collider's shape nearest to p (p itself when inside it); boxes, spheres
+    // and capsules exactly, meshes and height fields by their bounds.
+    Vector3 closestPoint(const Vector3& p) const;
 
     void* userData() const { return userData_; }
     void setUserData(void* userData) { userData_ = userData; }

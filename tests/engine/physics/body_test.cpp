@@ -294,6 +294,20 @@ TEST(BodyTest, ExplosionFallsOffLinearlyToTheRadius) {
     }
 }
 
+TEST(BodyTest, ExplosionMeasuresToTheNearestPointOfATurnedBody) {
+    Fixture f;
+    f.body->setRotation(Quaternion::euler(0, 45, 0));
+    // From (3, 0, 3) off the centre the nearest face is 0.5 in: 3 * sqrt 2 - 0.5 away.
+    const Vector3 centre = f.body->position() + Vector3{3, 0, 3};
+    const float distance = 3.0f * std::sqrt(2.0f) - 0.5f;
+    f.body->addExplosionForce(100.0f, centre, 10.0f);
+    f.world.step(kStep);
+    const float speed = 100.0f * (1.0f - distance / 10.0f) / 2.0f * kStep;
+    EXPECT_NEAR(f.body->velocity().magnitude(), speed, 1e-4f);
+    EXPECT_LT(f.body->velocity().x, 0.0f);  // away from the centre
+    EXPECT_NEAR(f.body->velocity().x, f.body->velocity().z, 1e-5f);
+}
+
 TEST(BodyTest, BadValuesFallBackToSaneOnes) {
     Fixture f;
     f.body->setMass(std::nanf(""));

@@ -173,6 +173,52 @@ TEST(QueriesTest, HeightFieldRowsRunAlongZAndColumnsAlongX) {
     }
 }
 
+TEST(QueriesTest, ClosestPointOfTurnedAndOffsetShapes) {
+    const float h = std::sqrt(0.5f);
+    struct Case {
+        const char* name;
+        ColliderShape shape;
+        Quaternion rotation;
+        Vector3 probe;
+        Vector3 expected;
+    } cases[] = {
+        {"turned box, off a face",
+         BoxShape{{}, {2, 2, 2}},
+         Quaternion::euler(0, 45, 0),
+         {3, 0, 3},
+         {h, 0, h}},
+        {"turned box, inside",
+         BoxShape{{}, {2, 2, 2}},
+         Quaternion::euler(0, 45, 0),
+         {0.2f, 0.5f, 0},
+         {0.2f, 0.5f, 0}},
+        {"offset sphere",
+         SphereShape{{0, 1, 0}, 1.0f},
+         Quaternion::identity(),
+         {0, 5, 0},
+         {0, 2, 0}},
+        {"capsule, past its cap",
+         CapsuleShape{{}, 0.5f, 3.0f, 2},
+         Quaternion::identity(),
+         {0, 0, 5},
+         {0, 0, 1.5f}},
+        {"capsule, beside it",
+         CapsuleShape{{}, 0.5f, 3.0f, 2},
+         Quaternion::identity(),
+         {2, 0, 0.5f},
+         {0.5f, 0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto collider = world.createCollider(c.shape);
+        collider->setPose({10, 0, 0}, c.rotation);
+        const Vector3 offset{10, 0, 0};
+        EXPECT_TRUE(
+            approximately(collider->closestPoint(c.probe + offset), c.expected + offset, 1e-4f))
+            << c.name;
+    }
+}
+
 TEST(QueriesTest, DamagedMeshDataDoesNotCrash) {
     World world;
     MeshShape broken;
