@@ -44,15 +44,31 @@ TEST(WheelColliderTest, CarComesToRestAtTheSpringTarget) {
 }
 
 TEST(WheelColliderTest, SuspensionDistanceTakesEffectAtOnce) {
-    World world;
-    auto ground = makeGround(world);
-    auto car = makeCar(world);
-    run(world, 3.0f);
-    const float low = car.body->position().y;
-    car.forEachWheel([](WheelCollider& w) { w.setSuspensionDistance(0.5f); });
-    run(world, 3.0f);
-    // The rest point moves down the longer travel: the body rises by half the difference.
-    EXPECT_NEAR(car.body->position().y - low, 0.1f, 0.02f);
+    // Also on a showroom car held in place along x and z.
+    for (bool held : {false, true}) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world);
+        if (held) {
+            AxisLocks locks;
+            locks.positionX = true;
+            locks.positionZ = true;
+            car.body->setAxisLocks(locks);
+        }
+        run(world, 3.0f);
+        const float low = car.body->position().y;
+        car.forEachWheel([](WheelCollider& w) { w.setSuspensionDistance(0.5f); });
+        run(world, 3.0f);
+        // The rest point moves down the longer travel: the body rises by half the difference.
+        EXPECT_NEAR(car.body->position().y - low, 0.1f, 0.02f) << "held " << held;
+        car.forEachWheel([](WheelCollider& w) { w.setSuspensionDistance(0.1f); });
+        run(world, 3.0f);
+        EXPECT_NEAR(car.body->position().y - low, -0.1f, 0.02f) << "held " << held;
+        if (held) {
+            EXPECT_EQ(car.body->position().x, 0.0f);
+            EXPECT_EQ(car.body->position().z, 0.0f);
+        }
+    }
 }
 
 TEST(WheelColliderTest, WorldScaleAlongTheSuspensionScalesRadiusAndTravel) {
