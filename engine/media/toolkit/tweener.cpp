@@ -1,5 +1,6 @@
 #include "engine/media/toolkit/tweener.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/math/scalar.h"
@@ -11,6 +12,10 @@
 namespace engine {
 
 namespace {
+
+// Frame times are floats: sixty frames of 1/60 s sum to a hair under 1 s. A tween this close to
+// its end (as a factor) or to the end of its delay has reached it.
+constexpr float kEndTolerance = 1e-5f;
 
 // The value at factor f, landing exactly on the ends: from + (to - from) * 1 can miss 'to' by
 // a rounding step, and a finished tween must hold its end value.
@@ -92,10 +97,10 @@ void UiTweener::Update() {
     float delta = ignoreTimeScale ? time.realFrameTime() : time.frameTime();
     if (delayLeft_ > 0.0f) {
         delayLeft_ -= delta;
-        if (delayLeft_ > 0.0f) {
+        if (delayLeft_ > kEndTolerance) {
             return;
         }
-        delta = -delayLeft_;
+        delta = std::max(0.0f, -delayLeft_);
         delayLeft_ = 0.0f;
     }
     const float step = duration > 0.0f ? delta / duration : 1000.0f;
@@ -103,8 +108,9 @@ void UiTweener::Update() {
 
     switch (style) {
         case TweenStyle::Once:
-            if (factor_ >= 1.0f || factor_ <= 0.0f) {
-                if ((direction_ > 0 && factor_ >= 1.0f) || (direction_ < 0 && factor_ <= 0.0f)) {
+            if (factor_ >= 1.0f - kEndTolerance || factor_ <= kEndTolerance) {
+                if ((direction_ > 0 && factor_ >= 1.0f - kEndTolerance) ||
+                    (direction_ < 0 && factor_ <= kEndTolerance)) {
                     finish();
                     return;
                 }

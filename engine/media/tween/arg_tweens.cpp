@@ -83,10 +83,11 @@ bool ArgTweens::apply(Running& tween) {
     if (duration <= 0.0f) {
         ended = true;
     } else if (spec.loop == ArgLoop::None) {
-        position = std::min(tween.elapsed / duration, 1.0f);
-        ended = tween.elapsed >= duration;
+        // Within ten microseconds of the end counts as the end (float frame times).
+        ended = tween.elapsed >= static_cast<double>(duration) - 1e-5;
+        position = static_cast<float>(std::min(tween.elapsed / duration, 1.0));
     } else {
-        const float cycles = tween.elapsed / duration;
+        const float cycles = static_cast<float>(tween.elapsed / duration);
         const float whole = std::floor(cycles);
         position = cycles - whole;
         if (spec.loop == ArgLoop::PingPong && static_cast<long long>(whole) % 2 == 1) {
@@ -121,11 +122,11 @@ void ArgTweens::update(float dt) {
         float step = dt;
         if (tween.delayLeft > 0.0f) {
             tween.delayLeft -= step;
-            if (tween.delayLeft > 0.0f) {
+            if (tween.delayLeft > 1e-5f) {
                 ++i;
                 continue;
             }
-            step = -tween.delayLeft;
+            step = std::max(0.0f, -tween.delayLeft);
             tween.delayLeft = 0.0f;
         }
         if (!tween.started) {

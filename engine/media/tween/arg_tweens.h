@@ -40,7 +40,7 @@ class ArgTweens {
         ArgTweenSpec spec;
         Vector3 from;
         float delayLeft = 0.0f;
-        float elapsed = 0.0f;
+        double elapsed = 0.0;  // summed in double, as float sums of frame times fall short
         bool started = false;
     };
     // Applies the tween at its elapsed time; true when it has ended.

@@ -46,8 +46,8 @@ TEST_F(ArgTweensTest, FinishedMovesLandExactlyOnOddTargets) {
     for (const auto& [from, to] : {std::pair{1.0f, 0.35f}, std::pair{0.45f, 0.05f}}) {
         GameObject& o = object({0, from, 0});
         tweens().moveTo(o, {{"y", to}, {"time", 0.3f}, {"easetype", "easeInOutQuad"}});
-        frames(4);
-        EXPECT_EQ(o.transform().position().y, to) << from << " -> " << to;
+        frames(3);
+        EXPECT_EQ(o.transform().position().y, to) << from << " -> " << to << ", third frame";
         EXPECT_FALSE(tweens().isRunning(o, ArgTweens::Kind::Move));
     }
 }

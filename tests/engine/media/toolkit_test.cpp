@@ -79,6 +79,32 @@ TEST_F(ToolkitTest, AlphaFadeReplaysFromItsStartInRealTime) {
     EXPECT_FLOAT_EQ(image.color.b, 0.6f);
 }
 
+// The replay at real frame rates: a one-second fade of frames of 1/60 or 1/50 s is half way
+// after half its frames and ends, disabled, on its last frame, also after a start delay.
+TEST_F(ToolkitTest, FadeEndsOnItsLastFrameAtCommonFrameRates) {
+    for (const auto& [fps, delay] :
+         {std::pair{60, 0.0f}, std::pair{50, 0.0f}, std::pair{60, 0.5f}, std::pair{50, 0.5f}}) {
+        GameObject& panel = engine().createObject("Panel");
+        auto& image = panel.AddComponent<engine::Image>();
+        auto& fade = panel.AddComponent<engine::TweenAlpha>();
+        fade.from = 0.0f;
+        fade.to = 1.0f;
+        fade.startDelay = delay;
+        fade.ResetToBeginning();
+        const float dt = 1.0f / static_cast<float>(fps);
+        const int delayFrames = static_cast<int>(delay * static_cast<float>(fps) + 0.5f);
+        for (int i = 0; i < delayFrames + fps / 2; ++i) {
+            frame(dt);
+        }
+        EXPECT_NEAR(image.alpha(), 0.5f, 1e-4f) << fps << " fps, delay " << delay;
+        for (int i = 0; i < fps / 2; ++i) {
+            frame(dt);
+        }
+        EXPECT_EQ(image.alpha(), 1.0f) << fps << " fps, delay " << delay;
+        EXPECT_FALSE(fade.enabled()) << fps << " fps, delay " << delay;
+    }
+}
+
 TEST_F(ToolkitTest, GameTimeTweenHoldsAtTimeScaleZeroAndRealTimeOneRuns) {
     GameObject& o = engine().createObject("Fades");
     auto& realTime = o.AddComponent<FadeProbe>();
