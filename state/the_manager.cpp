@@ -118,7 +118,8 @@ int TheManager::currentLevel() {
     if (points <= 0) {
         return 0;
     }
-    return engine::math::floorToInt(std::sqrt(static_cast<float>(points)) / 20.0f);
+    // In double: a float would round totals past 2^24 up onto the next level's boundary.
+    return static_cast<int>(std::floor(std::sqrt(static_cast<double>(points)) / 20.0));
 }
 
 int TheManager::requiredLevelPointForLevel(int level) {

@@ -39,8 +39,9 @@ TEST_F(TheManagerTest, LevelFollowsTheSquareRootOfThePoints) {
         int points;
         int level;
     };
-    const Case cases[] = {{0, 0},    {399, 0},    {400, 1}, {3599, 2},
-                          {3600, 3}, {40000, 10}, {-50, 0}, {-1000000, 0}};
+    const Case cases[] = {{0, 0},          {399, 0},        {400, 1},          {3599, 2},
+                          {3600, 3},       {40000, 10},     {-50, 0},          {-1000000, 0},
+                          {16809999, 204}, {16810000, 205}, {2147483647, 2317}};
     for (const Case& c : cases) {
         prefs.setInt("LevelPoint", c.points);
         EXPECT_EQ(TheManager::currentLevel(), c.level) << c.points;
