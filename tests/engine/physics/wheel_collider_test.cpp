@@ -29,7 +29,12 @@ TEST(WheelColliderTest, CarComesToRestAtTheSpringTarget) {
             s.targetPosition = target;
             w.setSuspensionSpring(s);
         });
-        run(world, 4.0f);
+        run(world, 2.0f);
+        const Vector3 settled = car.body->position();
+        run(world, 5.0f);
+        // Unbraked wheels hold the car still too: no creep along the ground.
+        const Vector3 drift = car.body->position() - settled;
+        EXPECT_LT(std::hypot(drift.x, drift.z), 0.01f) << "target " << target;
         car.forEachWheel([&](WheelCollider& w) {
             EXPECT_TRUE(w.isGrounded());
             // travel 1 = fully extended; the target is measured as compression.
