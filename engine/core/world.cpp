@@ -676,15 +676,24 @@ void World::lateUpdatePass() {
 
 namespace {
 
-template <class F>
-void forActiveComponents(World& world, Engine& engine, const char* callback, F&& call) {
-    std::vector<Handle<Component>> targets;
+// Every component of an active object, in execution order; handles, because a callee may
+// destroy or deactivate what comes after it.
+template <class Sort, class F>
+void forActiveComponents(World& world, Engine& engine, const char* callback, Sort&& sort,
+                         F&& call) {
+    std::vector<Component*> found;
     world.visitScene(false, [&](const GameObject& o) {
         for (int i = 0; i < o.componentCount(); ++i) {
-            targets.push_back(handleOf(o.componentAt(i)));
+            found.push_back(&o.componentAt(i));
         }
         return true;
     });
+    sort(found);
+    std::vector<Handle<Component>> targets;
+    targets.reserve(found.size());
+    for (Component* c : found) {
+        targets.push_back(handleOf(*c));
+    }
     for (const auto& h : targets) {
         Component* c = h.get();
         if (c && !c->destroyed() && c->gameObject().activeInHierarchy()) {
@@ -696,12 +705,12 @@ void forActiveComponents(World& world, Engine& engine, const char* callback, F&&
 }  // namespace
 
 void World::pausePass(bool paused) {
-    forActiveComponents(*this, engine_, "OnApplicationPause",
+    forActiveComponents(*this, engine_, "OnApplicationPause", sortByExecutionOrder,
                         [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::quitPass() {
-    forActiveComponents(*this, engine_, "OnApplicationQuit",
+    forActiveComponents(*this, engine_, "OnApplicationQuit", sortByExecutionOrder,
                         [](Component& c) { c.OnApplicationQuit(); });
 }
 

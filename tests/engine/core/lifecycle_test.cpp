@@ -310,6 +310,31 @@ TEST_F(LifecycleTest, ACopyIsCreatedInsideInstantiateByExecutionOrderThenPreOrde
     EXPECT_TRUE(Probe::of("h").empty()) << "the hidden child stays hidden in every copy";
 }
 
+TEST_F(LifecycleTest, PauseAndQuitFollowTheExecutionOrder) {
+    HarnessOptions options;
+    options.contentDir = testData("core/lifecycle");
+    options.registrations = {registerProbes};
+    reset(options);
+    ASSERT_TRUE(harness().start());
+    frame();
+    const Journal order{"early", "a", "a2", "child", "off", "b"};  // "off" is only disabled
+    for (const char* callback : {"Pause", "Quit"}) {
+        Probe::journal().clear();
+        if (std::string(callback) == "Pause") {
+            harness().background();
+        } else {
+            harness().quit();
+        }
+        Journal heard;
+        for (const auto& entry : Probe::journal()) {
+            if (entry.ends_with(std::string(".") + callback)) {
+                heard.push_back(entry.substr(0, entry.find('.')));
+            }
+        }
+        EXPECT_EQ(heard, order) << callback;
+    }
+}
+
 TEST_F(LifecycleTest, PauseAndQuitReachActiveObjectsAndSavePreferences) {
     GameObject& awake = engine().createObject("on");
     awake.AddComponent<Probe>().setEnabled(false);  // disabled still hears pause
