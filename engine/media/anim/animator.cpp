@@ -19,7 +19,7 @@ bool Animator::getBool(std::string_view name) const {
 
 void Animator::OnEnable() {
     mediaOf(engine()).animators().add(*this);
-    clock_ = 0.0f;
+    clock_ = 0.0;
     nextEvent_ = 0;
     std::stable_sort(
         events.begin(), events.end(),
@@ -40,8 +40,9 @@ void Animator::advanceEvents(float dt) {
     if (!isActiveAndEnabled()) {
         return;
     }
-    clock_ += dt * speed;
-    while (nextEvent_ < events.size() && events[nextEvent_].time <= clock_) {
+    clock_ += static_cast<double>(dt) * speed;
+    // An event within ten microseconds of the clock is due (float frame times).
+    while (nextEvent_ < events.size() && events[nextEvent_].time <= clock_ + 1e-5) {
         const std::string method = events[nextEvent_++].method;
         fireEvent(method);
         if (!isActiveAndEnabled()) {

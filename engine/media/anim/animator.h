@@ -43,7 +43,7 @@ class Animator : public Component {
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, bool, std::less<>> bools_;
     bool initialized_ = false;
-    float clock_ = 0.0f;
+    double clock_ = 0.0;  // summed in double, as float sums of frame times fall short
     std::size_t nextEvent_ = 0;
 };
 

@@ -161,6 +161,28 @@ TEST_F(MediaFrameTest, AnimationEventsSendTheirMethodAtTheirGameTime) {
     EXPECT_FALSE(animator.getBool("Missing"));
 }
 
+// An event at the end of a one-second fade arrives on the frame that completes the second,
+// at 60 and 50 frames per second alike, and two events due in one frame arrive in time order.
+TEST_F(MediaFrameTest, AnimationEventsArriveOnTheFrameThatReachesThem) {
+    for (int fps : {60, 50}) {
+        GameObject& fader = engine().createObject("Fader");
+        auto& recorder = fader.AddComponent<MediaRecorder>();
+        auto& animator = fader.AddComponent<engine::Animator>();
+        animator.events = {{1.0f, "CloseFade"}, {0.999f, "Finished"}};
+        animator.setEnabled(false);
+        animator.setEnabled(true);  // events sort by time when the animator starts
+        int frame = 0;
+        while (recorder.calls.empty() && frame < fps + 5) {
+            ++frame;
+            this->frame(1.0f / static_cast<float>(fps));
+        }
+        EXPECT_EQ(frame, fps) << fps << " fps";
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{"Finished", "CloseFade"}))
+            << fps << " fps";
+        engine().destroy(fader);
+    }
+}
+
 TEST_F(MediaFrameTest, QualityLevelStaysWithinItsCount) {
     auto& m = media();
     EXPECT_EQ(m.qualityLevelCount(), 3);
