@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/media/end_tolerance.h"
 #include "engine/media/media.h"
 
 namespace engine {
@@ -41,8 +42,7 @@ void Animator::advanceEvents(float dt) {
         return;
     }
     clock_ += static_cast<double>(dt) * speed;
-    // An event within ten microseconds of the clock is due (float frame times).
-    while (nextEvent_ < events.size() && events[nextEvent_].time <= clock_ + 1e-5) {
+    while (nextEvent_ < events.size() && events[nextEvent_].time <= clock_ + kMediaEndTolerance) {
         const std::string method = events[nextEvent_++].method;
         fireEvent(method);
         if (!isActiveAndEnabled()) {

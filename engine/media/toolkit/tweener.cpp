@@ -6,6 +6,7 @@
 #include "engine/base/math/scalar.h"
 #include "engine/core/engine.h"
 #include "engine/media/canvas/canvas.h"
+#include "engine/media/end_tolerance.h"
 #include "engine/media/render/renderer.h"
 #include "engine/media/toolkit/widgets.h"
 
@@ -13,9 +14,7 @@ namespace engine {
 
 namespace {
 
-// Frame times are floats: sixty frames of 1/60 s sum to a hair under 1 s. A tween this close to
-// its end (as a factor) or to the end of its delay has reached it.
-constexpr float kEndTolerance = 1e-5f;
+constexpr float kEndTolerance = static_cast<float>(kMediaEndTolerance);
 
 // The value at factor f, landing exactly on the ends: from + (to - from) * 1 can miss 'to' by
 // a rounding step, and a finished tween must hold its end value.

@@ -6,6 +6,7 @@
 
 #include "engine/base/log.h"
 #include "engine/core/transform.h"
+#include "engine/media/end_tolerance.h"
 
 namespace engine {
 
@@ -83,8 +84,7 @@ bool ArgTweens::apply(Running& tween) {
     if (duration <= 0.0f) {
         ended = true;
     } else if (spec.loop == ArgLoop::None) {
-        // Within ten microseconds of the end counts as the end (float frame times).
-        ended = tween.elapsed >= static_cast<double>(duration) - 1e-5;
+        ended = tween.elapsed >= static_cast<double>(duration) - kMediaEndTolerance;
         position = static_cast<float>(std::min(tween.elapsed / duration, 1.0));
     } else {
         const float cycles = static_cast<float>(tween.elapsed / duration);
@@ -122,7 +122,7 @@ void ArgTweens::update(float dt) {
         float step = dt;
         if (tween.delayLeft > 0.0f) {
             tween.delayLeft -= step;
-            if (tween.delayLeft > 1e-5f) {
+            if (tween.delayLeft > kMediaEndTolerance) {
                 ++i;
                 continue;
             }

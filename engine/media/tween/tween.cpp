@@ -4,14 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/media/end_tolerance.h"
+
 namespace engine {
 
 namespace {
 // Bounds the cycles one pass may run through, so a tiny looping tween cannot stall a frame.
 constexpr int kMaxCyclesPerPass = 10000;
-// Frame times are floats: 50 frames of 1/50 s sum to a hair under 1 s. A tween within this
-// of its end has reached it, so such frames end it on the last of them.
-constexpr double kEndTolerance = 1e-5;
 }  // namespace
 
 Tween& Tween::setEase(Ease ease) {
@@ -106,7 +105,7 @@ bool Tween::advance(float dt) {
     double step = dt;
     if (delayLeft_ > 0.0) {
         delayLeft_ -= step;
-        if (delayLeft_ > kEndTolerance) {
+        if (delayLeft_ > kMediaEndTolerance) {
             return false;
         }
         step = std::max(0.0, -delayLeft_);
@@ -127,7 +126,7 @@ void Tween::seek(double total) {
     const float whole = endless ? std::numeric_limits<float>::infinity()
                                 : cycle * static_cast<float>(std::max(1, loops_));
 
-    if (total >= static_cast<double>(whole) - kEndTolerance) {
+    if (total >= static_cast<double>(whole) - kMediaEndTolerance) {
         const int last = std::max(1, loops_) - 1;
         int guard = 0;
         while (cycle_ < last && guard++ < kMaxCyclesPerPass) {
