@@ -1,5 +1,6 @@
 #include "state/car/kelvo_skidmarks.h"
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -43,10 +44,15 @@ void Kelvo_Skidmarks::RebuildMesh() {
     if (!mesh) {
         return;
     }
-    // Rebuilt every frame a wheel slips: only the streams the mesh holds, handed over whole.
-    skidmarks.BuildMesh(shape_, SkidmarkStreams::Shape);
+    // Rebuilt every frame a wheel slips: the corners are handed over whole, and the triangles,
+    // which depend only on the number of quads, are made again only when that number changes.
+    skidmarks.BuildMesh(shape_, SkidmarkStreams::Positions);
+    const std::size_t quads = shape_.vertices.size() / 4;
     mesh->setVertices(std::move(shape_.vertices));
-    mesh->setTriangles(std::move(shape_.triangles));
+    if (mesh.get() != trianglesMesh_ || mesh->triangles().size() != quads * 6) {
+        mesh->setTriangles(SkidmarkTriangles(quads));
+        trianglesMesh_ = mesh.get();
+    }
     mesh->recalculateBounds();
 }
 

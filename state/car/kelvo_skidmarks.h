@@ -28,4 +28,6 @@ class Kelvo_Skidmarks : public engine::Component {
 
   private:
     SkidmarkMeshData shape_;
+    // The mesh whose triangles were last written (identity only, never read through).
+    const void* trianglesMesh_ = nullptr;
 };

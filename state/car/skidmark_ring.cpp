@@ -47,58 +47,65 @@ int SkidmarkRing::AddSkidMark(const Vector3& p, const Vector3& n, float intensit
     return numMarks_++;
 }
 
-void SkidmarkRing::BuildMesh(SkidmarkMeshData& out, SkidmarkStreams streams) const {
-    const int held = std::min(numMarks_, maxMarks_);
-    // A section draws the link to its previous section while that one is still in the ring.
-    auto linked = [this](const markSection& s) {
-        return s.lastIndex != -1 && s.lastIndex > numMarks_ - maxMarks_;
-    };
-    std::size_t quads = 0;
-    for (int i = 0; i < held; ++i) {
-        quads += linked(skidmarks_[static_cast<std::size_t>(i)]) ? 1 : 0;
-    }
-    // Sized once and written in place: the mesh is rebuilt every frame a wheel slips.
-    const bool all = streams == SkidmarkStreams::All;
-    const std::size_t attributes = all ? quads * 4 : 0;
-    out.vertices.resize(quads * 4);
-    out.normals.resize(attributes);
-    out.tangents.resize(attributes);
-    out.colors.resize(attributes);
-    out.uv.resize(attributes);
-    out.triangles.resize(quads * 6);
-    std::size_t q = 0;
-    for (int i = 0; i < held; ++i) {
-        const markSection& current = skidmarks_[static_cast<std::size_t>(i)];
-        if (!linked(current)) {
-            continue;
-        }
-        const markSection& last = section(current.lastIndex);
-        const std::size_t v = q * 4;
-        out.vertices[v] = last.posl;
-        out.vertices[v + 1] = last.posr;
-        out.vertices[v + 2] = current.posl;
-        out.vertices[v + 3] = current.posr;
-        const int base = static_cast<int>(v);
-        int* t = &out.triangles[q * 6];
+std::vector<int> SkidmarkTriangles(std::size_t quads) {
+    std::vector<int> triangles(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q) {
+        const int base = static_cast<int>(q * 4);
+        int* t = &triangles[q * 6];
         t[0] = base;
         t[1] = base + 2;
         t[2] = base + 1;
         t[3] = base + 2;
         t[4] = base + 3;
         t[5] = base + 1;
-        ++q;
+    }
+    return triangles;
+}
+
+void SkidmarkRing::BuildMesh(SkidmarkMeshData& out, SkidmarkStreams streams) const {
+    const int held = std::min(numMarks_, maxMarks_);
+    // A section draws the link to its previous section while that one is still in the ring.
+    auto linked = [this](const markSection& s) {
+        return s.lastIndex != -1 && s.lastIndex > numMarks_ - maxMarks_;
+    };
+    const bool all = streams == SkidmarkStreams::All;
+    // Rebuilt every frame a wheel slips: each vertex is written once, with no clearing pass.
+    const auto most = static_cast<std::size_t>(held) * 4;
+    out.vertices.clear();
+    out.vertices.reserve(most);
+    out.normals.clear();
+    out.tangents.clear();
+    out.colors.clear();
+    out.uv.clear();
+    out.triangles.clear();
+    if (all) {
+        out.normals.reserve(most);
+        out.tangents.reserve(most);
+        out.colors.reserve(most);
+        out.uv.reserve(most);
+    }
+    for (int i = 0; i < held; ++i) {
+        const markSection& current = skidmarks_[static_cast<std::size_t>(i)];
+        if (!linked(current)) {
+            continue;
+        }
+        const markSection& last = section(current.lastIndex);
+        out.vertices.push_back(last.posl);
+        out.vertices.push_back(last.posr);
+        out.vertices.push_back(current.posl);
+        out.vertices.push_back(current.posr);
         if (!all) {
             continue;
         }
-        out.normals[v] = out.normals[v + 1] = last.normal;
-        out.normals[v + 2] = out.normals[v + 3] = current.normal;
-        out.tangents[v] = out.tangents[v + 1] = last.tangent;
-        out.tangents[v + 2] = out.tangents[v + 3] = current.tangent;
+        out.normals.insert(out.normals.end(),
+                           {last.normal, last.normal, current.normal, current.normal});
+        out.tangents.insert(out.tangents.end(),
+                            {last.tangent, last.tangent, current.tangent, current.tangent});
         const Color color(0.0f, 0.0f, 0.0f, current.intensity);
-        out.colors[v] = out.colors[v + 1] = out.colors[v + 2] = out.colors[v + 3] = color;
-        out.uv[v] = Vector2(0, 0);
-        out.uv[v + 1] = Vector2(1, 0);
-        out.uv[v + 2] = Vector2(0, 1);
-        out.uv[v + 3] = Vector2(1, 1);
+        out.colors.insert(out.colors.end(), {color, color, color, color});
+        out.uv.insert(out.uv.end(), {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1), Vector2(1, 1)});
+    }
+    if (all) {
+        out.triangles = SkidmarkTriangles(out.vertices.size() / 4);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/math/color.h"
@@ -28,8 +29,11 @@ struct SkidmarkMeshData {
     std::vector<int> triangles;
 };
 
-// Which streams a mesh build writes: the shape (positions and triangles) or every stream.
-enum class SkidmarkStreams { Shape, All };
+// Which streams a mesh build writes: the quad corners only, or every stream.
+enum class SkidmarkStreams { Positions, All };
+
+// Triangles (0, 2, 1) and (2, 3, 1) of each of `quads` quads of four vertices in a row.
+std::vector<int> SkidmarkTriangles(std::size_t quads);
 
 // A fixed ring of skidmark sections; the newest mark overwrites the oldest once it is full.
 class SkidmarkRing {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/media/render/mesh.h"
 #include "engine/media/render/renderer.h"
 #include "state/car/kelvo_skidmarks.h"
 #include "tests/state/car/car_scene.h"
@@ -69,6 +71,42 @@ TEST(KelvoSkidmarks, ALongTrailKeepsTheNewestMarksOnly) {
     }
     f.scene.frames(1);
     EXPECT_EQ(f.vertices().size(), 1022u * 4u);
+}
+
+// Marks laid frame by frame, as a slipping wheel lays them: each frame's mesh has exactly the
+// triangles of its quads, also once the ring is full and old links fall out of it.
+TEST(KelvoSkidmarks, TrianglesFollowTheQuadsFrameByFrame) {
+    SkidmarkFixture f;
+    f.scene.frames(1);
+    struct Case {
+        int marks;          // added this frame
+        bool newTrail;      // the first of them starts a trail
+        std::size_t quads;  // in the mesh after the frame
+    };
+    const Case cases[] = {
+        {1, true, 0},
+        {3, false, 3},
+        {1000, false, 1003},
+        // The link from the ring's oldest mark goes once the ring is full.
+        {20, false, 1022},
+        // A new trail takes the oldest slot and links to nothing; one more old link goes.
+        {1, true, 1021},
+        {2, false, 1021},
+    };
+    int last = -1;
+    float z = 0.0f;
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.marks; ++i) {
+            z += 0.1f;
+            const int previous = (c.newTrail && i == 0) ? -1 : last;
+            last = f.marks->AddSkidMark({0.0f, 0.0f, z}, Vector3::up(), 0.5f, previous);
+        }
+        f.scene.frames(1);
+        const std::shared_ptr<engine::Mesh> mesh = f.filter->mesh();
+        ASSERT_EQ(mesh->vertexCount(), static_cast<int>(c.quads * 4)) << c.marks;
+        EXPECT_EQ(mesh->triangles(), SkidmarkTriangles(c.quads)) << c.marks;
+    }
+    EXPECT_EQ(SkidmarkTriangles(2), (std::vector<int>{0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5}));
 }
 
 }  // namespace
