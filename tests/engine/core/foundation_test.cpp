@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/base/error.h"
+#include "engine/core/delayed_calls.h"
 #include "engine/core/routine.h"
+#include "engine/core/static_event.h"
 #include "tests/engine/core/lifecycle_probe.h"
 #include "tests/support/engine_test.h"
 
@@ -246,6 +248,41 @@ TEST(FoundationRunsTest, PreferencesWrittenInOneRunAreReadByTheNext) {
     }
     EngineHarness reader(foundationOptions(dataDir.path()));
     EXPECT_EQ(reader.engine().prefs().getInt("Launches"), 2);
+}
+
+TEST(FoundationRunsTest, ANewEngineStartsCleanAfterTheLastOne) {
+    engine::StaticEvent<int> carDestroyed;  // a process-wide event outliving both engines
+    int heard = 0;
+    Handle<Launcher> oldLauncher;
+    {
+        EngineHarness first(foundationOptions());
+        ASSERT_TRUE(first.start());
+        first.frame();
+        oldLauncher = first.engine().findObjectOfType<Launcher>();
+        carDestroyed.subscribe(*oldLauncher, "count", [&](int n) { heard += n; });
+        oldLauncher->Invoke("Ping", 5.0f);
+        first.engine().prefs().setInt("Cash", 10);
+        first.engine().time().setTimeScale(0.0f);
+        first.runFor(2.0);
+        first.engine().log().warning("from the first run");
+        carDestroyed.raise(1);
+        EXPECT_EQ(heard, 1);
+    }
+    EXPECT_FALSE(oldLauncher) << "the kept service died with its engine";
+    carDestroyed.raise(1);
+    EXPECT_EQ(heard, 1) << "a listener owned by a dead component is skipped";
+
+    EngineHarness second(foundationOptions());
+    engine::Engine& e = second.engine();
+    EXPECT_EQ(e.world().rootCount(), 0);
+    EXPECT_EQ(e.delayedCalls().pendingCount(), 0u);
+    EXPECT_FALSE(e.prefs().hasKey("Cash"));
+    EXPECT_EQ(e.time().time(), 0.0);
+    EXPECT_EQ(e.time().frameCount(), 0);
+    EXPECT_EQ(e.time().timeScale(), 1.0f);
+    EXPECT_TRUE(e.log().records().empty());
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(e.findObjectsOfType<Launcher>().size(), 1u);
 }
 
 }  // namespace
