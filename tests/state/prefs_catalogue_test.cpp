@@ -122,6 +122,8 @@ TEST_F(PrefCatalogue, ComposesPlayerCarAndJoinedKeys) {
     const Case cases[] = {
         {PrefKeyText(PrefKeys::Cash, ""), "Cash"},
         {PrefKeyText(PrefKeys::Cash), "Cash"},
+        {PrefKeyText(PrefKeys::Cash, "P1"), "P1Cash"},
+        {PrefKeyText(PrefKeys::MusicVolume, "P1"), "MusicVolume"},
         {PrefKeyText(PrefKeys::CurrentBodyColor, "010"), "010CurrentBodyColor"},
         {PrefKeyText(PrefKeys::VideosWatched, "020"), "020VideosWatched"},
         {PrefKeyText(PrefKeys::GameStatus, "ignored"), "GameStatus"},
