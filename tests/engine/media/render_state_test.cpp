@@ -60,6 +60,33 @@ TEST_F(RenderStateTest, MainCameraIsTheFirstEnabledTaggedCamera) {
     EXPECT_EQ(engine::Camera::main(engine()), stored->component<engine::Camera>().get());
 }
 
+// The projection follows the camera's pose: turned to face +x from (0, 2, 0), a point ten
+// metres ahead is the screen centre, one to its left (+z) lies left of it, one above lies
+// higher, and one behind reads a negative depth.
+TEST_F(RenderStateTest, WorldToScreenFollowsTheCameraPose) {
+    auto& camera = on<engine::Camera>("ChaseCamera");
+    camera.fieldOfView = 90.0f;  // half height = depth
+    camera.transform().setPosition({0, 2, 0});
+    camera.transform().setEulerAngles({0, 90, 0});
+    struct Case {
+        engine::Vector3 world;
+        engine::Vector3 screen;
+    };
+    const float aspect = 1920.0f / 1080.0f;
+    const Case cases[] = {
+        {{10, 2, 0}, {960, 540, 10}},
+        {{10, 2, 5}, {960 - 0.5f * 960 / aspect, 540, 10}},
+        {{10, 7, 0}, {960, 540 + 0.5f * 540, 10}},
+        {{-10, 2, 0}, {960, 540, -10}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vector3 got = camera.worldToScreenPoint(c.world);
+        EXPECT_NEAR(got.x, c.screen.x, 0.05f) << c.world.x << "," << c.world.y << "," << c.world.z;
+        EXPECT_NEAR(got.y, c.screen.y, 0.05f) << c.world.x << "," << c.world.y << "," << c.world.z;
+        EXPECT_NEAR(got.z, c.screen.z, 1e-3f) << c.world.x << "," << c.world.y << "," << c.world.z;
+    }
+}
+
 TEST_F(RenderStateTest, LightsFlaresProjectorsAndEffectsComeFromContent) {
     EXPECT_FLOAT_EQ(on<engine::Light>("Lamp").range, 25.0f);
     EXPECT_FLOAT_EQ(on<engine::LensFlare>("Lamp").brightness, 0.4f);
