@@ -30,12 +30,13 @@ void SceneLoaderManager::Start() {
     // A caller that forgot to restore game time would otherwise stall the bar forever.
     e.time().setTimeScale(1.0f);
     target_ = ResolveTarget();
-    e.resources().unloadUnused();
-    e.memory().collectFull();
-    TheManager::GetCurrentCarValues(true);
+    // The bar is armed before the clean-up, so a failing step cannot keep the player here.
     startFill_ = LoadingBarFill ? LoadingBarFill->fillAmount : 0.0f;
     elapsed_ = 0;
     filling_ = true;
+    e.resources().unloadUnused();
+    e.memory().collectFull();
+    TheManager::GetCurrentCarValues(true);
 }
 
 void SceneLoaderManager::Update() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "engine/base/memory.h"
 #include "engine/core/engine.h"
@@ -87,6 +88,24 @@ TEST(GarbageMemoryManager, LoaderReleasesAndCollectsOnEntry) {
     game.seconds(1.0f);
     EXPECT_EQ(memory->fullCollections, 1);
     EXPECT_EQ(game->resources().unloadUnusedCalls(), 1);
+}
+
+// A collector that fails on the Loader's full collection: the failure is reported and the
+// Loader still goes on to its target.
+struct FailingFullCollection : engine::FakeMemoryControl {
+    void collectFull() override { throw std::runtime_error("collector out of order"); }
+};
+
+TEST(GarbageMemoryManager, LoaderGoesOnWhenTheCollectionFails) {
+    state_test::StateEngine game(state_test::GameContent(), {},
+                                 std::make_shared<FailingFullCollection>());
+    ASSERT_TRUE(game->start());
+    SceneLoaderManager::sceneNameToLoad = "GamePlayScene";
+    game->scenes().load("Loader");
+    game.seconds(3.5f);
+    EXPECT_EQ(game.activeScene(), "GamePlayScene");
+    EXPECT_TRUE(
+        game->log().containsSubstring(engine::LogLevel::Exception, "collector out of order"));
 }
 
 }  // namespace
