@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/media/media.h"
+#include "tests/state/car/car_scene.h"
+
+namespace car_test {
+namespace {
+
+using engine::Vector3;
+
+// The keyboard bindings beyond gas, brake and handbrake: lights, indicators, boost and neutral.
+TEST(CarInputs, KeyboardTogglesLightsAndIndicatorsAndHoldsBoostAndNeutral) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.StartEngine();
+    engine::InputInjector& keys = engine::mediaOf(scene.engine()).injector();
+    using I = Kelvo_CarControllerV3::IndicatorsOn;
+
+    struct Tap {
+        const char* key;
+        bool lowBeam;
+        I indicators;
+    };
+    const Tap taps[] = {
+        {"l", true, I::Off}, {"e", true, I::Right}, {"q", true, I::Left}, {"q", true, I::Off},
+        {"z", true, I::All}, {"e", true, I::Right}, {"e", true, I::Off},  {"z", true, I::All},
+        {"z", true, I::Off}, {"l", false, I::Off},
+    };
+    for (const Tap& t : taps) {
+        keys.tapKey(t.key);
+        scene.frames(2);
+        EXPECT_EQ(car.lowBeamHeadLightsOn, t.lowBeam) << t.key;
+        EXPECT_EQ(car.indicatorsOn, t.indicators) << t.key;
+    }
+
+    // Held keys: high beam, boost and neutral last as long as the key.
+    keys.keyDown("k");
+    keys.keyDown("f");
+    keys.keyDown("n");
+    scene.frames(2);
+    EXPECT_TRUE(car.highBeamHeadLightsOn);
+    EXPECT_EQ(car.boostInput, 2.5f);
+    EXPECT_TRUE(car.NGear);
+    EXPECT_EQ(car.clutchInput, 1.0f);
+    keys.keyUp("k");
+    keys.keyUp("f");
+    keys.keyUp("n");
+    scene.frames(2);
+    EXPECT_FALSE(car.highBeamHeadLightsOn);
+    EXPECT_EQ(car.boostInput, 1.0f);
+    EXPECT_FALSE(car.NGear);
+}
+
+// Permanent gas holds the gas down whoever writes the inputs.
+TEST(CarInputs, PermanentGasHoldsTheGasInEveryControllerType) {
+    for (const auto type :
+         {Kelvo_Settings::ControllerType::Keyboard, Kelvo_Settings::ControllerType::Mobile}) {
+        CarScene scene;
+        Kelvo_CarControllerV3& car = scene.SpawnCar();
+        Kelvo_Settings::Instance()->controllerType = type;
+        car.permanentGas = true;
+        car.gasInput = 0.0f;
+        scene.frames(1);
+        EXPECT_EQ(car.gasInput, 1.0f) << static_cast<int>(type);
+    }
+}
+
+// The steering range narrows with speed, and the sensitivity adjuster turns the wheels in by at
+// most 3 / speed per frame while letting them straighten at once.
+TEST(CarInputs, SteeringRangeNarrowsWithSpeedAndTheAdjusterRampsTurningIn) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    scene.seconds(1.0f);
+
+    struct Case {
+        float kmh;
+        float steerAngle;  // 40 at rest down to 15 from 100 km/h
+    };
+    for (const Case c : {Case{0.0f, 40.0f}, Case{50.0f, 27.5f}, Case{150.0f, 15.0f}}) {
+        scene.body().setVelocity(Vector3(0.0f, 0.0f, c.kmh / 3.6f));
+        scene.frames(1);
+        const float expected = 40.0f - 25.0f * std::min(car.speed / 100.0f, 1.0f);
+        EXPECT_NEAR(car.steerAngle, expected, 1e-3f) << c.kmh;
+        EXPECT_NEAR(car.steerAngle, c.steerAngle, 0.5f) << c.kmh;
+    }
+
+    car.steerAngleSensitivityAdjuster = true;
+    car._steerInput = 0.0f;
+    scene.body().setVelocity(Vector3(0.0f, 0.0f, 50.0f / 3.6f));
+    car.steerInput = 1.0f;
+    scene.frames(1);
+    ASSERT_GT(car.speed, 40.0f);
+    EXPECT_NEAR(car._steerInput, 3.0f / car.speed, 1e-5f);
+    const float first = car._steerInput;
+    scene.frames(1);
+    EXPECT_NEAR(car._steerInput, first + 3.0f / car.speed, 1e-4f);
+    car.steerInput = 0.0f;
+    scene.frames(1);
+    EXPECT_EQ(car._steerInput, 0.0f);
+}
+
+// Without auto reverse a brake pressed while moving forward must be let go, with the car slow,
+// before holding it shifts to reverse.
+TEST(CarInputs, WithoutAutoReverseTheBrakeMustBeReleasedBeforeReversing) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    car.autoReverse = false;
+    scene.frames(2);
+    EXPECT_TRUE(car.canGoReverseNow);  // slow, no brake
+
+    scene.body().setVelocity(Vector3(0.0f, 0.0f, 10.0f));
+    car.brakeInput = 1.0f;
+    scene.frames(2);
+    EXPECT_FALSE(car.canGoReverseNow);
+    // Stopped with the brake still held: no reverse.
+    scene.body().setVelocity(Vector3());
+    scene.seconds(1.0f);
+    EXPECT_FALSE(car.canGoReverseNow);
+    EXPECT_EQ(car.direction, 1);
+    EXPECT_FALSE(car.changingGear);
+
+    car.brakeInput = 0.0f;
+    scene.frames(2);
+    EXPECT_TRUE(car.canGoReverseNow);
+    car.brakeInput = 1.0f;
+    scene.seconds(0.5f);
+    EXPECT_EQ(car.direction, -1);
+}
+
+// A car with a single gear drives on it and never shifts.
+TEST(CarInputs, ASingleGearCarDrivesWithoutShifting) {
+    CarScene scene;
+    engine::Handle<engine::GameObject> prefab =
+        scene.engine().resources().loadObject("CarPrefabs/010_Car");
+    prefab->component<Kelvo_CarControllerV3>()->totalGears = 1;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    ASSERT_EQ(car.maxSpeedForGear.size(), 1u);
+    EXPECT_TRUE(car.targetSpeedForGear.empty());
+    EXPECT_EQ(car.engineTorqueCurve.size(), 1u);
+
+    bool shifted = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+        shifted = shifted || car.changingGear || car.currentGear != 0;
+    }
+    EXPECT_FALSE(shifted);
+    EXPECT_EQ(car.direction, 1);
+    EXPECT_GT(car.speed, 25.0f);
+}
+
+}  // namespace
+}  // namespace car_test
