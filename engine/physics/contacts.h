@@ -36,11 +36,15 @@ struct ContactPoint {
 
 // A body started touching a collider. One per (body, other collider) pair and step, carrying
 // the contacts of every collider of the body with that collider. relativeVelocity is the
-// other's velocity minus this body's, taken before the step resolved the impact.
+// other's velocity minus this body's, taken before the step resolved the impact. A collider
+// without a body that a body runs into hears it too: then body is null, thisCollider is that
+// collider, and the event (one per such collider and body) carries all the body's contacts
+// with it.
 struct Collision {
     Body* body = nullptr;
-    Collider* collider = nullptr;  // the other collider
-    Body* otherBody = nullptr;     // its body, if any
+    Collider* thisCollider = nullptr;  // set only when this side has no body
+    Collider* collider = nullptr;      // the other collider
+    Body* otherBody = nullptr;         // its body, if any
     Vector3 relativeVelocity;
     std::vector<ContactPoint> contacts;
 };

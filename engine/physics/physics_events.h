@@ -25,7 +25,7 @@ struct CollisionContact {
 // collider) pair, with the contacts of all the body's colliders with it. relativeVelocity is
 // the other's velocity minus this body's, from before the impact was resolved.
 struct CollisionData {
-    Rigidbody* rigidbody = nullptr;         // this side
+    Rigidbody* rigidbody = nullptr;         // this side; null for a collider without a body
     ColliderComponent* collider = nullptr;  // the other collider
     Rigidbody* otherRigidbody = nullptr;
     GameObject* gameObject = nullptr;  // the other collider's object
@@ -34,7 +34,8 @@ struct CollisionData {
 };
 
 // Components that want collision-begin events inherit this; the events reach every component
-// of the body's object that does, enabled or not.
+// of the body's object that does, enabled or not. A collider without a body hears the bodies
+// that run into it on its own object.
 class CollisionListener {
   public:
     virtual ~CollisionListener() = default;

@@ -133,10 +133,13 @@ void PhysicsSystem::deliverCollisions() {
     const std::vector<Collision> collisions = world_.collisions();
     for (const Collision& c : collisions) {
         Rigidbody* self = Rigidbody::of(c.body);
+        ColliderComponent* selfCollider = ColliderComponent::of(c.thisCollider);
         ColliderComponent* other = ColliderComponent::of(c.collider);
-        if (self == nullptr || other == nullptr) {
+        if ((self == nullptr && selfCollider == nullptr) || other == nullptr) {
             continue;
         }
+        // A body's events go to the body's object, a lone collider's to its own object.
+        GameObject& hearer = self != nullptr ? self->gameObject() : selfCollider->gameObject();
         CollisionData data;
         data.rigidbody = self;
         data.collider = other;
@@ -148,7 +151,7 @@ void PhysicsSystem::deliverCollisions() {
                                      ColliderComponent::of(p.thisCollider),
                                      ColliderComponent::of(p.otherCollider)});
         }
-        for (const Handle<Component>& h : listenersOn<CollisionListener>({&self->gameObject()})) {
+        for (const Handle<Component>& h : listenersOn<CollisionListener>({&hearer})) {
             if (Component* target = h.get()) {
                 engine_.isolated("OnCollisionEnter", target, [&] {
                     dynamic_cast<CollisionListener&>(*target).OnCollisionEnter(data);

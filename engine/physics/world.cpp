@@ -160,6 +160,7 @@ void World::collectContacts() {
     collisions_.clear();
     triggerEvents_.clear();
     std::set<std::pair<const Body*, const Collider*>> touching;
+    std::set<std::pair<const Collider*, const Body*>> touchingStatic;
     std::map<std::pair<const Collider*, const void*>, std::pair<Collider*, Body*>> overlaps;
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     const int manifolds = dispatcher.getNumManifolds();
@@ -189,9 +190,36 @@ void World::collectContacts() {
             const Vector3 normalOnB = fromBt(point.m_normalWorldOnB);
             const Vector3 where =
                 fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            auto recordStatic = [&](Collider* self, Collider* other, const Vector3& normal) {
+                Body* otherBody = other->attachedBody();
+                if (otherBody == nullptr) {
+                    return;
+                }
+                const auto key = std::make_pair(static_cast<const Collider*>(self),
+                                                static_cast<const Body*>(otherBody));
+                const bool isNew = touchingStatic.insert(key).second;
+                if (touchingStatic_.count(key) != 0) {
+                    return;
+                }
+                if (isNew) {
+                    Collision c;
+                    c.thisCollider = self;
+                    c.collider = other;
+                    c.otherBody = otherBody;
+                    c.relativeVelocity = otherBody->preStepVelocity_;
+                    collisions_.push_back(std::move(c));
+                }
+                for (Collision& c : collisions_) {
+                    if (c.body == nullptr && c.thisCollider == self && c.otherBody == otherBody) {
+                        c.contacts.push_back({where, normal, point.getDistance(), self, other});
+                        break;
+                    }
+                }
+            };
             auto record = [&](Collider* self, Collider* other, const Vector3& normal) {
                 Body* body = self->attachedBody();
                 if (body == nullptr) {
+                    recordStatic(self, other, normal);
                     return;
                 }
                 const auto key = std::make_pair(static_cast<const Body*>(body),
@@ -222,6 +250,7 @@ void World::collectContacts() {
         }
     }
     touching_ = std::move(touching);
+    touchingStatic_ = std::move(touchingStatic);
 
     for (const auto& [key, value] : overlaps) {
         if (overlaps_.count(key) == 0) {
@@ -240,6 +269,7 @@ void World::collectContacts() {
 
 void World::forgetBody(Body& body) {
     std::erase_if(touching_, [&](const auto& key) { return key.first == &body; });
+    std::erase_if(touchingStatic_, [&](const auto& key) { return key.second == &body; });
     std::erase_if(overlaps_, [&](const auto& entry) {
         return entry.first.second == &body || entry.second.second == &body;
     });
@@ -250,6 +280,7 @@ void World::forgetBody(Body& body) {
 
 void World::forgetCollider(Collider& collider) {
     std::erase_if(touching_, [&](const auto& key) { return key.second == &collider; });
+    std::erase_if(touchingStatic_, [&](const auto& key) { return key.first == &collider; });
     // A body that loses the collider its overlap was reported with stays inside the trigger
     // through its other colliders: the pair keeps going, named by one of those.
     for (auto& [key, value] : overlaps_) {
@@ -267,7 +298,9 @@ void World::forgetCollider(Collider& collider) {
         return entry.first.first == &collider || entry.first.second == &collider ||
                entry.second.first == nullptr || entry.second.first == &collider;
     });
-    std::erase_if(collisions_, [&](const Collision& c) { return c.collider == &collider; });
+    std::erase_if(collisions_, [&](const Collision& c) {
+        return c.collider == &collider || c.thisCollider == &collider;
+    });
     for (Collision& c : collisions_) {
         std::erase_if(c.contacts, [&](const ContactPoint& p) {
             return p.thisCollider == &collider || p.otherCollider == &collider;

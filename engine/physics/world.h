@@ -103,6 +103,8 @@ class World {
 
     // Touching pairs of the last step: (body, other collider) and (trigger, owner).
     std::set<std::pair<const Body*, const Collider*>> touching_;
+    // Colliders without a body touched by a body: (this collider, that body).
+    std::set<std::pair<const Collider*, const Body*>> touchingStatic_;
     std::map<std::pair<const Collider*, const void*>, std::pair<Collider*, Body*>> overlaps_;
     std::vector<Collision> collisions_;
     std::vector<TriggerEvent> triggerEvents_;

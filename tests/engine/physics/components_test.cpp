@@ -124,7 +124,9 @@ TEST_F(PhysicsComponentsTest, CollisionAndTriggerEventsReachTheListeners) {
     EXPECT_EQ(crateCounter.collisions, 1);
     // The still ground minus the falling crate: pointing up.
     EXPECT_GT(crateCounter.lastRelativeVelocity.y, 1.0f);
-    EXPECT_EQ(groundCounter.collisions, 0);  // a static collider has no body to hear it
+    // The ground hears the crate land, with the crate's downward velocity.
+    EXPECT_EQ(groundCounter.collisions, 1);
+    EXPECT_LT(groundCounter.lastRelativeVelocity.y, -1.0f);
     EXPECT_EQ(zoneCounter.enters, 1);
     EXPECT_EQ(crateCounter.enters, 1);
     c.transform().setPosition({20, 0.5f, 0});

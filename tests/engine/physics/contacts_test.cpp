@@ -40,10 +40,19 @@ TEST(ContactsTest, OneBeginPerBodyAndColliderWithThePreImpactVelocity) {
     TwoBoxCar car(world, {0, 0, 0}, {0, 0, 20});
 
     std::vector<Collision> begins;
+    std::vector<Collision> wallBegins;
     for (int i = 0; i < 30; ++i) {
         world.step(kStep);
-        begins.insert(begins.end(), world.collisions().begin(), world.collisions().end());
+        for (const Collision& c : world.collisions()) {
+            (c.body != nullptr ? begins : wallBegins).push_back(c);
+        }
     }
+    // The wall, which has no body, hears the car once too, with all its points.
+    ASSERT_EQ(wallBegins.size(), 1u);
+    EXPECT_EQ(wallBegins.front().thisCollider, wall.get());
+    EXPECT_EQ(wallBegins.front().otherBody, car.body.get());
+    EXPECT_NEAR(wallBegins.front().relativeVelocity.z, 20.0f, 1e-3f);
+    EXPECT_EQ(wallBegins.front().contacts.size() >= 2, true);
     ASSERT_EQ(begins.size(), 1u);
     const Collision& c = begins.front();
     EXPECT_EQ(c.body, car.body.get());
