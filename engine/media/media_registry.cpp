@@ -170,8 +170,14 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("onChange", &UiSlider::onChange);
     reg.add<UiScrollView>("UiScrollView").field("momentumAmount", &UiScrollView::momentumAmount);
     reg.add<UiCenterOnChild>("UiCenterOnChild");
+    reg.record<TweenCurveKey>("TweenCurveKey")
+        .field("time", &TweenCurveKey::time)
+        .field("value", &TweenCurveKey::value)
+        .field("inTangent", &TweenCurveKey::inTangent)
+        .field("outTangent", &TweenCurveKey::outTangent);
     reg.add<UiTweener>("UiTweener")
         .field("duration", &UiTweener::duration)
+        .field("curve", &UiTweener::curveKeys)
         .field("startDelay", &UiTweener::startDelay)
         .field("style", &UiTweener::style)
         .field("ignoreTimeScale", &UiTweener::ignoreTimeScale)

@@ -83,6 +83,18 @@ void UiTweener::restart(float newDuration, float delay, const std::function<void
     setEnabled(true);
 }
 
+void UiTweener::Awake() {
+    if (curveKeys.empty()) {
+        return;
+    }
+    std::vector<Keyframe> keys;
+    keys.reserve(curveKeys.size());
+    for (const TweenCurveKey& k : curveKeys) {
+        keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    }
+    animationCurve = Curve(std::move(keys));
+}
+
 void UiTweener::OnEnable() {
     direction_ = 1;
     delayLeft_ = startDelay;

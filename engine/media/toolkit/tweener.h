@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/base/math/color.h"
 #include "engine/base/math/curve.h"
@@ -13,6 +14,14 @@
 namespace engine {
 
 enum class TweenStyle { Once, Loop, PingPong };
+
+// A key of a tween's curve as content writes it.
+struct TweenCurveKey {
+    float time = 0.0f;
+    float value = 0.0f;
+    float inTangent = 0.0f;
+    float outTangent = 0.0f;
+};
 
 // The toolkit's tween components, and the base game code derives its own from. A tween plays
 // while enabled: after startDelay its factor runs from 0 to 1 over duration seconds (real time
@@ -31,6 +40,9 @@ class UiTweener : public Component {
     TweenStyle style = TweenStyle::Once;
     bool ignoreTimeScale = true;
     EventList onFinished;
+    // Content: the curve's keys, made into animationCurve when the tween wakes (a subclass
+    // overriding Awake calls this one); none keeps the linear curve.
+    std::vector<TweenCurveKey> curveKeys;
 
     float tweenFactor() const { return factor_; }
     void setTweenFactor(float factor);
@@ -62,6 +74,7 @@ class UiTweener : public Component {
         return tween;
     }
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 

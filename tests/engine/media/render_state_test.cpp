@@ -216,6 +216,14 @@ TEST_F(RenderStateTest, ContentTweensRunOnTheirClocksAndCallTheirBoundListeners)
     }
     EXPECT_NEAR(find("Pulse").transform().localScale().x, 1.6f, 1e-4f) << "0.7 s: on its way back";
     EXPECT_TRUE(pulse.enabled());
+
+    // A curve from content shapes the factor: rising with slope 2 into its end it is t squared.
+    auto& easeIn = on<engine::TweenAlpha>("EaseIn");
+    easeIn.Sample(0.5f, false);
+    EXPECT_NEAR(find("EaseIn").component<engine::UiSprite>()->alpha(), 0.25f, 1e-5f);
+    easeIn.Sample(1.0f, true);
+    EXPECT_FLOAT_EQ(find("EaseIn").component<engine::UiSprite>()->alpha(), 1.0f);
+    EXPECT_EQ(errorCount(), 0u);
 }
 
 }  // namespace
