@@ -90,6 +90,7 @@ TEST(SavedColorText, UsesPointAndThreeDecimalsUnderADecimalCommaLocale) {
         {{0.12345f, 1, 0, 0.5f}, "RGBA(0.123, 1.000, 0.000, 0.500)"},
         {{1, 0.5f, 0, 1}, "RGBA(1.000, 0.500, 0.000, 1.000)"},
         {{0.0625f, 0.9999f, 0.2f, 0.0005f}, "RGBA(0.063, 1.000, 0.200, 0.001)"},
+        {{1234.5f, 2, 0, 1}, "RGBA(1234.500, 2.000, 0.000, 1.000)"},  // no digit grouping
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SavedColor::TextForm(c.color), c.text);
