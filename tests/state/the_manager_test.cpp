@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -76,7 +77,10 @@ TEST_F(TheManagerTest, AddLevelPointsRoundsTheProductHalfToEven) {
         int stored;
         float points;
         int total;
-    } limits[] = {{2147483640, 100, 2147483647}, {-2147483640, -100, -2147483647 - 1}};
+    } limits[] = {{2147483640, 100, 2147483647},
+                  {-2147483640, -100, -2147483647 - 1},
+                  {100, std::numeric_limits<float>::infinity(), 2147483647},
+                  {100, std::numeric_limits<float>::quiet_NaN(), 100}};
     for (const auto& l : limits) {
         prefs.setFloat("010CurrentCarPointMultiplier", 1.0f);
         prefs.setInt("LevelPoint", l.stored);
