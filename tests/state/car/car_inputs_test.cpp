@@ -158,5 +158,41 @@ TEST(CarInputs, ASingleGearCarDrivesWithoutShifting) {
     EXPECT_GT(car.speed, 25.0f);
 }
 
+// Revved in neutral, the limiter cuts the gas at 1.05 x the top revolutions and gives it back
+// only below the top revolutions.
+TEST(CarInputs, RevLimiterCutsTheGasUntilTheRevolutionsFall) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    car.NGear = true;
+    scene.frames(2);
+    int cuts = 0;
+    int releases = 0;
+    bool cut = car.cutGas;
+    for (int frame = 0; frame < 240; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+        EXPECT_EQ(car.clutchInput, 1.0f);
+        if (car.cutGas != cut) {
+            if (car.cutGas) {
+                ++cuts;
+                EXPECT_GE(car.engineRPM, car.maxEngineRPM * 1.05f) << frame;
+            } else {
+                ++releases;
+                EXPECT_LT(car.engineRPM, car.maxEngineRPM) << frame;
+            }
+            cut = car.cutGas;
+        }
+        if (car.cutGas) {
+            EXPECT_EQ(car._gasInput(), 0.0f);
+        }
+        EXPECT_LT(car.engineRPM, car.maxEngineRPM * 1.1f);
+    }
+    EXPECT_GE(cuts, 2);
+    EXPECT_GE(releases, 1);
+    EXPECT_LT(car.speed, 1.0f);  // nothing reaches the wheels in neutral
+}
+
 }  // namespace
 }  // namespace car_test
