@@ -167,6 +167,10 @@ TEST_F(RenderAssetsTest, SourcesPlaySilentlyForTheirClipLengthInGameTime) {
     horn.setEnabled(false);
     EXPECT_FALSE(horn.isPlaying());
 
+    const auto sounds = engine().resources().loadAll<engine::AudioClip>("Sounds");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0], horn.clip) << "a folder load gives the same clip as the path";
+
     auto& other = *find("CarB").component<engine::AudioSource>();
     other.playOneShot(horn.clip, 0.4f);
     other.playOneShot(nullptr);
