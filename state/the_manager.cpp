@@ -246,7 +246,9 @@ int TheManager::partPrice(int price) {
 }
 
 int TheManager::paintPrice(int price) {
-    return price * currentCarLevel;
+    // Past the int range the price stops at its end instead of wrapping to the other sign.
+    const std::int64_t product = std::int64_t{price} * std::int64_t{currentCarLevel};
+    return engine::toIntDefined(static_cast<double>(product));
 }
 
 // ---- Accessors ----

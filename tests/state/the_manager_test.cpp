@@ -168,7 +168,12 @@ TEST_F(TheManagerTest, PricesScaleWithTheCarLevel) {
         int part;
         int paint;
     };
-    const Row rows[] = {{3, 100, 3600, 300}, {0, 100, 0, 0}, {1, 25, 100, 25}, {7, 10, 1960, 70}};
+    const Row rows[] = {{3, 100, 3600, 300},
+                        {0, 100, 0, 0},
+                        {1, 25, 100, 25},
+                        {7, 10, 1960, 70},
+                        {100000, 100000, 2147483647, 2147483647},
+                        {100000, -100000, -2147483647 - 1, -2147483647 - 1}};
     for (const Row& r : rows) {
         TheManager::currentCarLevel = r.carLevel;
         EXPECT_EQ(TheManager::partPrice(r.price), r.part) << r.carLevel;
