@@ -62,7 +62,11 @@ std::vector<float> TerrainSurface::GetTextureMix(const engine::Vector3& worldPos
         (worldPosition.x - corner.x) / terrain->size.x * static_cast<float>(terrain->alphamapWidth);
     const float cellZ = (worldPosition.z - corner.z) / terrain->size.z *
                         static_cast<float>(terrain->alphamapHeight);
-    if (!(cellX >= 0.0f) || !(cellZ >= 0.0f)) {
+    // Outside the map (or a position that is not a number) has no cell; checked before the
+    // conversion to a cell index, which a huge value would overflow.
+    if (!(cellX >= 0.0f) || !(cellZ >= 0.0f) ||
+        !(cellX < static_cast<float>(terrain->alphamapWidth)) ||
+        !(cellZ < static_cast<float>(terrain->alphamapHeight))) {
         return {};
     }
     return terrain->Weights(static_cast<int>(std::trunc(cellX)),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "state/car/terrain.h"
@@ -10,6 +11,9 @@ namespace {
 
 using engine::Vector3;
 
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 TEST(TerrainSurface, ReadsTheCellUnderAPointOfTheActiveTerrain) {
     CarScene scene;
     // The patch spans x 40..80 and z -20..20 in 2 x 2 cells.
@@ -18,7 +22,9 @@ TEST(TerrainSurface, ReadsTheCellUnderAPointOfTheActiveTerrain) {
     EXPECT_EQ(TerrainSurface::GetMainTexture({50.0f, 0.0f, 5.0f}), 1);
     EXPECT_EQ(TerrainSurface::GetMainTexture({79.9f, 3.0f, 19.9f}), 3);
     for (const Vector3 outside :
-         {Vector3{39.0f, 0.0f, 0.0f}, Vector3{80.0f, 0.0f, 0.0f}, Vector3{50.0f, 0.0f, 20.5f}}) {
+         {Vector3{39.0f, 0.0f, 0.0f}, Vector3{80.0f, 0.0f, 0.0f}, Vector3{50.0f, 0.0f, 20.5f},
+          Vector3{kInf, 0.0f, 0.0f}, Vector3{50.0f, 0.0f, -kInf}, Vector3{kNaN, 0.0f, 0.0f},
+          Vector3{1e30f, 0.0f, 1e30f}}) {
         EXPECT_TRUE(TerrainSurface::GetTextureMix(outside).empty());
         EXPECT_EQ(TerrainSurface::GetMainTexture(outside), -1);
     }
