@@ -19,6 +19,11 @@ std::string StoredPlayerName() {
     return Store().getString(std::string(PrefKeys::CurrentPlayerName.text), "");
 }
 
+// Integer results past the int range stop at its ends instead of wrapping to the other sign.
+int ClampToInt(std::int64_t value) {
+    return engine::toIntDefined(static_cast<double>(value));
+}
+
 // Entry index of a table, or fallback outside it.
 template <std::size_t N>
 int TableEntry(const std::array<int, N>& table, int index, int first, int fallback) {
@@ -129,21 +134,21 @@ int TheManager::requiredLevelPointForLevel(int level) {
 
 int TheManager::LevelPointDifference() {
     const int level = currentLevel();
-    return requiredLevelPointForLevel(level + 1) - requiredLevelPointForLevel(level);
+    return ClampToInt(std::int64_t{requiredLevelPointForLevel(level + 1)} -
+                      requiredLevelPointForLevel(level));
 }
 
 int TheManager::LevelPointTowardsNextLevel() {
-    return currentLevelPoint() - requiredLevelPointForLevel(currentLevel());
+    return ClampToInt(std::int64_t{currentLevelPoint()} -
+                      requiredLevelPointForLevel(currentLevel()));
 }
 
 void TheManager::AddLevelPoints(float levelPoint) {
     engine::Prefs& prefs = Store();
     const std::string key = PrefKeyText(PrefKeys::LevelPoint, currentPlayerName);
     const float product = levelPoint * currentLevelPointMultiplier();
-    // A total near the int limits stops there instead of wrapping round to the other end.
-    const std::int64_t sum = std::int64_t{prefs.getInt(key, 0)} +
-                             std::int64_t{engine::math::roundHalfToEvenToInt(product)};
-    prefs.setInt(key, engine::toIntDefined(static_cast<double>(sum)));
+    prefs.setInt(key, ClampToInt(std::int64_t{prefs.getInt(key, 0)} +
+                                 engine::math::roundHalfToEvenToInt(product)));
 }
 
 float TheManager::currentLevelPointMultiplier() {
@@ -196,7 +201,7 @@ int TheManager::cupTowardsNextLeague() {
     const int level = EventLevelOfCurrentCups();
     // A stored level outside the table counts from the lowest league.
     const int base = TableEntry(requiredCups, level, 0, 0);
-    return currentCup() - base;
+    return ClampToInt(std::int64_t{currentCup()} - base);
 }
 
 // ---- Tables ----
@@ -234,7 +239,7 @@ int TheManager::currentChallengeHeat(int currentCashBet) {
 }
 
 int TheManager::performancePackRequiredLevel(int packLevel) {
-    return 2 * packLevel - 1;
+    return ClampToInt(std::int64_t{2} * packLevel - 1);
 }
 
 // ---- Prices ----
@@ -246,9 +251,7 @@ int TheManager::partPrice(int price) {
 }
 
 int TheManager::paintPrice(int price) {
-    // Past the int range the price stops at its end instead of wrapping to the other sign.
-    const std::int64_t product = std::int64_t{price} * std::int64_t{currentCarLevel};
-    return engine::toIntDefined(static_cast<double>(product));
+    return ClampToInt(std::int64_t{price} * currentCarLevel);
 }
 
 // ---- Accessors ----

@@ -142,6 +142,10 @@ TEST_F(TheManagerTest, EventLevelTables) {
     EXPECT_EQ(TheManager::currentChallengeHeat(-400), 0);
     EXPECT_FLOAT_EQ(TheManager::loseDifficulty(), 7.0f / 30.0f);
     EXPECT_EQ(TheManager::performancePackRequiredLevel(3), 5);
+    // A damaged cup count at the bottom of the int range stays there.
+    prefs.setInt("Cup", -2147483647 - 1);
+    EXPECT_EQ(TheManager::cupTowardsNextLeague(), -2147483647 - 1);
+    EXPECT_EQ(TheManager::performancePackRequiredLevel(-2147483647 - 1), -2147483647 - 1);
 }
 
 TEST_F(TheManagerTest, LeagueNumberTables) {
