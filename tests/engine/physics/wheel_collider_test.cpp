@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/base/math/scalar.h"
@@ -365,6 +366,30 @@ TEST(WheelColliderTest, PositiveSteerTurnsTheCarRight) {
     EXPECT_GT(car.body->angularVelocity().y, 0.1f);  // yaw towards +x
     const Vector3 heading = car.body->rotation() * Vector3::forward();
     EXPECT_GT(heading.x, 0.1f);
+}
+
+TEST(WheelColliderTest, HigherForceApplicationPointRollsTheBodyLessInACorner) {
+    const std::array<float, 3> heights = {0.0f, 0.4f, 0.8f};
+    std::array<float, 3> rolls{};
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world);
+        car.forEachWheel([&](WheelCollider& w) { w.setForceAppPointDistance(heights[i]); });
+        run(world, 1.0f);
+        car.body->setVelocity({0, 0, 12});
+        car.frontLeft().setSteerAngle(12.0f);
+        car.frontRight().setSteerAngle(12.0f);
+        run(world, 1.0f);
+        // Turning right, the body leans out of the corner: its right side rises.
+        rolls[i] = (car.body->rotation() * Vector3::right()).y;
+        EXPECT_GT(rolls[i], -0.001f) << "height " << heights[i];
+    }
+    // At the ground the tyre forces lean the car by several degrees; raised to about the
+    // centre of mass they hardly lean it at all.
+    EXPECT_GT(rolls[0], 0.05f);
+    EXPECT_LT(rolls[1], rolls[0] - 0.02f);
+    EXPECT_LT(rolls[2], rolls[1] - 0.02f);
 }
 
 TEST(WheelColliderTest, BodyOnWheelsNeverFallsAsleep) {
