@@ -91,10 +91,15 @@ bool Input::apply(const InputEvent& event, std::set<int>& touchedThisFrame,
             return true;
         }
         const bool newThisFrame = it->phase == TouchPhase::Began;
+        const bool endedThisFrame =
+            it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled;
         switch (touchEvent->phase) {
             case TouchPhase::Began:
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
+                if (endedThisFrame) {
+                    return false;  // lifted this frame: a new press or move waits for the next
+                }
                 if (touchEvent->position == it->position) {
                     return true;
                 }
@@ -107,6 +112,9 @@ bool Input::apply(const InputEvent& event, std::set<int>& touchedThisFrame,
                 return true;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
+                if (endedThisFrame) {
+                    return true;  // already lifted
+                }
                 if (newThisFrame || it->phase == TouchPhase::Moved) {
                     return false;  // seen as began or moved first, ends next frame
                 }

@@ -139,5 +139,32 @@ TEST(Input, FingersKeepTheirOwnPhasesAndCancelsEndThem) {
     EXPECT_FALSE(input.getMouseButton()) << "finger 0 never touched";
 }
 
+// A finger lifted and put down again before the next frame is two presses: the lift shows in
+// one frame and the new press (at the same spot or another) in the next, never a move of the
+// old touch and never a lost press.
+TEST(Input, LiftAndPressAgainWithinAFrameGivesTwoPresses) {
+    for (const Vector2 again : {Vector2{100, 100}, Vector2{300, 50}}) {
+        Input input;
+        InputInjector inject(input);
+        inject.touchDown(0, {100, 100});
+        input.beginFrame();
+        input.beginFrame();
+        inject.touchUp(0);
+        inject.touchDown(0, again);
+        input.beginFrame();
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+        input.beginFrame();
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Began);
+        EXPECT_EQ(input.getTouch(0).position, again);
+        inject.touchUp(0);
+        input.beginFrame();
+        EXPECT_EQ(input.getTouch(0).phase, TouchPhase::Ended);
+        input.beginFrame();
+        EXPECT_EQ(input.touchCount(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace engine
