@@ -335,6 +335,28 @@ TEST(WheelColliderTest, AirborneWheelReportsNoGroundAndKeepsSpinning) {
     EXPECT_LT(w.rpm(), spinning);
 }
 
+TEST(WheelColliderTest, TorqueSpinsAFreeWheelThroughItsInertiaAndDampingSlowsIt) {
+    // Spin inertia 0.5 m r^2 with the test wheel's 100 kg and 0.35 m.
+    const float inertia = 0.5f * 100.0f * 0.35f * 0.35f;
+    for (float rate : {0.0f, 1.0f, 10.0f}) {
+        World world;
+        auto car = makeCar(world, {0, 50, 0});
+        car.body->setUseGravity(false);
+        WheelCollider& w = car.rearLeft();
+        w.setWheelDampingRate(0.0f);
+        w.setMotorTorque(300.0f);
+        run(world, 0.5f);
+        w.setMotorTorque(0.0f);
+        w.setWheelDampingRate(rate);
+        const float start = w.rpm();
+        // Spun up by the torque alone through that inertia.
+        EXPECT_NEAR(start, 300.0f * 0.5f / inertia * 60.0f / (2.0f * math::kPi), 0.01f * start);
+        run(world, 0.5f);
+        EXPECT_NEAR(w.rpm(), start * std::exp(-rate * 0.5f / inertia), 0.01f * start)
+            << "rate " << rate;
+    }
+}
+
 TEST(WheelColliderTest, BrakeNeverReversesTheSpin) {
     World world;
     auto car = makeCar(world, {0, 50, 0});
