@@ -47,7 +47,8 @@ using InputEvent = std::variant<KeyEvent, TouchEvent, AccelerationEvent, AxisEve
 // Keys, axes, touches and the accelerometer as this frame sees them. Events arrive through
 // queue() and take effect at the frame's input step, so every handler of that frame sees the
 // same state. A key pressed and released within one frame still shows its down edge: the
-// release waits for the next frame (likewise a touch that begins and ends at once).
+// release waits for the next frame (likewise a touch that begins and ends at once, and a press
+// of a finger lifted that frame).
 class Input {
   public:
     // Applies the queued events; called once per frame at the input step.
