@@ -310,6 +310,31 @@ TEST(WheelColliderTest, WheelsOnABodyPushItBackAndRideAlongWithIt) {
     }
 }
 
+TEST(WheelColliderTest, SlidingGripScalesWithTheCurveValueAndStiffness) {
+    // A car sliding straight sideways reads far past the curves' asymptote (0.75 sideways),
+    // so the tyres together take about 0.75 g x stiffness off the slide.
+    std::array<float, 2> lost{};
+    const std::array<float, 2> stiffness = {1.0f, 0.5f};
+    for (std::size_t i = 0; i < 2; ++i) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world);
+        run(world, 1.0f);
+        car.forEachWheel([&](WheelCollider& w) {
+            WheelFrictionCurve c = w.sidewaysFriction();
+            c.stiffness = stiffness[i];
+            w.setSidewaysFriction(c);
+        });
+        car.body->setVelocity({8, 0, 0});
+        // One step, before the body rolls and shifts its load.
+        world.step(kStep);
+        lost[i] = 8.0f - car.body->velocity().x;
+        EXPECT_NEAR(lost[i], 0.75f * 9.81f * stiffness[i] * kStep, 0.05f * lost[i])
+            << "stiffness " << stiffness[i];
+    }
+    EXPECT_NEAR(lost[1] / lost[0], 0.5f, 0.05f);
+}
+
 TEST(WheelColliderTest, AirborneWheelReportsNoGroundAndKeepsSpinning) {
     World world;
     auto car = makeCar(world, {0, 50, 0});
