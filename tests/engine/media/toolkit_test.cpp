@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/media/canvas/canvas.h"
@@ -453,6 +455,41 @@ TEST_F(ToolkitTest, EachTweenKindDrivesItsTarget) {
     EXPECT_FLOAT_EQ(renderer.sharedMaterial()->color().a, 0.75f);
     EXPECT_NE(renderer.sharedMaterial(), shared);
     EXPECT_FLOAT_EQ(shared->color().a, 1.0f);
+}
+
+// The alpha tween finds its target on the object: a toolkit widget, a toolkit panel, a canvas
+// graphic or a canvas group, and changes only the alpha.
+TEST_F(ToolkitTest, AlphaTweenFadesWhicheverFadableTheObjectCarries) {
+    const Color tint(0.2f, 0.4f, 0.6f, 1.0f);
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> add;
+        std::function<float(GameObject&)> alpha;
+    };
+    const Case cases[] = {
+        {"label", [&](GameObject& o) { o.AddComponent<engine::UiLabel>().color = tint; },
+         [](GameObject& o) { return o.component<engine::UiLabel>()->alpha(); }},
+        {"panel", [](GameObject& o) { o.AddComponent<engine::UiPanel>(); },
+         [](GameObject& o) { return o.component<engine::UiPanel>()->alpha; }},
+        {"text", [&](GameObject& o) { o.AddComponent<engine::Text>().color = tint; },
+         [](GameObject& o) { return o.component<engine::Text>()->alpha(); }},
+        {"group", [](GameObject& o) { o.AddComponent<engine::CanvasGroup>(); },
+         [](GameObject& o) { return o.component<engine::CanvasGroup>()->alpha; }},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = engine().createObject(c.name);
+        c.add(o);
+        auto& fade = o.AddComponent<engine::TweenAlpha>();
+        fade.from = 1.0f;
+        fade.to = 0.0f;
+        fade.Sample(0.25f, false);
+        EXPECT_FLOAT_EQ(c.alpha(o), 0.75f) << c.name;
+        EXPECT_FLOAT_EQ(fade.value(), 0.75f) << c.name;
+    }
+    EXPECT_EQ(engine().findPath("label")->component<engine::UiLabel>()->color,
+              Color(0.2f, 0.4f, 0.6f, 0.75f));
+    EXPECT_EQ(engine().findPath("text")->component<engine::Text>()->color,
+              Color(0.2f, 0.4f, 0.6f, 0.75f));
 }
 
 TEST_F(ToolkitTest, ColliderBoundsAndClosestPointFollowTheTransform) {
