@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,23 @@ struct WaitForRealSeconds {
     float seconds = 0.0f;
 };
 // Checked once per routine pass, from the next frame on.
+//
+// The condition may capture only pointers and references, at most two of them ([this], [&] of
+// one or two locals, a raw pointer): g++ 12 destroys the temporaries of a co_await expression
+// twice, which frees a by-value capture such as a shared_ptr or a string a second time.
+// Small trivially copyable conditions live inside the std::function, so that second
+// destruction does nothing. Keep anything owned in a member or a local and capture it by
+// reference.
 struct WaitUntil {
+    template <class F>
+    requires std::is_invocable_r_v<bool, F&> WaitUntil(F f) : condition(std::move(f)) {
+        static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= 2 * sizeof(void*),
+                      "a WaitUntil condition may capture at most two pointers or references "
+                      "(see WaitUntil)");
+    }
+    // An already-built condition: safe only when it was made from a condition as small as the
+    // above.
+    WaitUntil(std::function<bool()> f) : condition(std::move(f)) {}
     std::function<bool()> condition;
 };
 // Resumes after the next physics step; holds while no step runs.

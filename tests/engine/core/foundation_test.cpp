@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,45 @@ TEST_F(FoundationTest, ASceneChangeKeepsTheServicesWithTheirRoutinesAndCalls) {
     EXPECT_GT(launcher->realWaitEndedAt, 0.0);
     EXPECT_EQ(launcher->pings, 1);
     EXPECT_EQ(launcher->launches, 1) << "a kept object does not start again";
+}
+
+// The splash's flow: a kept service loads the next scene in the background, shows its progress
+// and lets it in once it reaches 0.9 and a minimum time has passed.
+struct SplashLoad {
+    Launcher* host = nullptr;
+    std::vector<float>* shown = nullptr;
+    std::shared_ptr<engine::SceneLoad> load;
+    double began = 0.0;
+    bool readyToShow() {
+        shown->push_back(load->progress());
+        return load->progress() >= 0.9f && host->engine().time().time() - began >= 0.5;
+    }
+};
+
+Routine loadNextScene(Launcher& host, std::vector<float>& shown, bool& finished) {
+    SplashLoad splash{&host, &shown, host.engine().scenes().loadAsync(1),
+                      host.engine().time().time()};
+    splash.load->setAllowActivation(false);
+    co_await engine::WaitUntil{[&splash] { return splash.readyToShow(); }};
+    splash.load->setAllowActivation(true);
+    co_await engine::WaitUntil{[&splash] { return splash.load->isDone(); }};
+    finished = true;
+}
+
+TEST_F(FoundationTest, AnAsyncLoadDrivenByAKeptRoutineActivatesOnceAllowed) {
+    harness.frame();
+    std::vector<float> shown;
+    bool finished = false;
+    launcher->StartRoutine(loadNextScene(*launcher, shown, finished));
+    ASSERT_TRUE(harness.runUntil([&] { return finished; }, 120));
+    EXPECT_EQ(engine().scenes().activeName(), "Garage");
+    EXPECT_TRUE(launcher) << "the service that drove the load is kept";
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_FLOAT_EQ(shown.back(), 0.9f) << "held at 0.9 until allowed";
+    // Half a second of 1/60 s frames at 0.9, give or take the frames of the climb.
+    EXPECT_GE(shown.size(), 29u);
+    EXPECT_LE(shown.size(), 33u);
 }
 
 TEST(FoundationRunsTest, PreferencesWrittenInOneRunAreReadByTheNext) {
