@@ -194,12 +194,15 @@ Sequence& Sequence::insert(float atSeconds, Tween& tween) {
     return *this;
 }
 
+// A gap and a callback also count as the last thing added: a join after them starts with them.
 Sequence& Sequence::appendInterval(float seconds) {
+    lastInsertStart_ = duration_;
     duration_ += std::max(0.0f, seconds);
     return *this;
 }
 
 Sequence& Sequence::appendCallback(Callback callback) {
+    lastInsertStart_ = duration_;
     entries_.push_back({duration_, nullptr, std::move(callback), false, false});
     return *this;
 }

@@ -163,7 +163,7 @@ class Sequence final : public Tween {
 
     // After everything so far.
     Sequence& append(Tween& tween);
-    // At the same time as the last appended tween.
+    // At the same time as the last tween, gap or callback added.
     Sequence& join(Tween& tween);
     Sequence& insert(float atSeconds, Tween& tween);
     Sequence& appendInterval(float seconds);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,42 @@ TEST(FluentTween, SequenceMoveThenJoinedMoveAndFadeThenCallback) {
     EXPECT_EQ(x, 50.0f);
     EXPECT_EQ(alpha, 0.0f);
     EXPECT_EQ(events, std::vector<std::string>{"done x=50"});
+}
+
+// A join starts with whatever was added last, a gap and a callback included.
+TEST(FluentTween, JoinStartsWithTheLastTweenGapOrCallback) {
+    struct Case {
+        const char* name;
+        std::function<void(Tweens&, Sequence&, float&)> build;  // then joins a 0.5 s tween
+        float joinedStart;
+    };
+    const Case cases[] = {
+        {"after a tween",
+         [](Tweens& t, Sequence& s, float& v) {
+             s.append(t.to([&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, 1.0f));
+         },
+         0.0f},
+        {"after a gap", [](Tweens&, Sequence& s, float&) { s.appendInterval(1.0f); }, 0.0f},
+        {"after a tween and a gap",
+         [](Tweens& t, Sequence& s, float& v) {
+             s.append(t.to([&v] { return v; }, [&v](const float& x) { v = x; }, 1.0f, 1.0f))
+                 .appendInterval(0.5f);
+         },
+         1.0f},
+        {"after a callback",
+         [](Tweens&, Sequence& s, float&) { s.appendInterval(0.75f).appendCallback([] {}); },
+         0.75f},
+    };
+    for (const Case& c : cases) {
+        Tweens tweens;
+        float scratch = 0.0f, joined = 0.0f;
+        Sequence& seq = tweens.sequence();
+        c.build(tweens, seq, scratch);
+        seq.join(tweens.to([&] { return joined; }, [&](const float& v) { joined = v; }, 1.0f, 0.5f)
+                     .setEase(Ease::Linear));
+        tweens.update(c.joinedStart + 0.25f, 0.0f);
+        EXPECT_NEAR(joined, 0.5f, 1e-5f) << c.name;
+    }
 }
 
 TEST(FluentTween, EndlessSequenceWithIntervalsAndCallbacksRepeats) {
