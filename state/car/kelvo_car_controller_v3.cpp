@@ -42,11 +42,18 @@ float Kelvo_CarControllerV3::FrameTime() const {
     return engine().time().frameTime();
 }
 
+bool Kelvo_CarControllerV3::AutomaticGearbox() const {
+    // The same settings the car cached at creation, as everywhere else in the car.
+    const Kelvo_Settings* settings =
+        KelvoSettingsInstance ? KelvoSettingsInstance.get() : Kelvo_Settings::Instance().get();
+    return !settings || settings->useAutomaticGear;
+}
+
 float Kelvo_CarControllerV3::_gasInput() const {
     if (fuelInput <= 0.25f || changingGear || cutGas) {
         return 0.0f;
     }
-    const bool automatic = Kelvo_Settings::Instance()->useAutomaticGear;
+    const bool automatic = AutomaticGearbox();
     if (automatic && !semiAutomaticGear && direction == -1) {
         return clamp01(brakeInput);
     }
@@ -54,7 +61,7 @@ float Kelvo_CarControllerV3::_gasInput() const {
 }
 
 float Kelvo_CarControllerV3::_brakeInput() const {
-    const bool automatic = Kelvo_Settings::Instance()->useAutomaticGear;
+    const bool automatic = AutomaticGearbox();
     if (automatic && !semiAutomaticGear) {
         if (cutGas) {
             return 0.0f;

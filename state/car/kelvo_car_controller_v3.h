@@ -301,6 +301,7 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void FixedUpdate() override;
 
   private:
+    bool AutomaticGearbox() const;
     engine::Routine StartEngineDelayed();
     void CrashTest();
     float PhysicsStep() const;
