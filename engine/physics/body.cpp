@@ -112,7 +112,7 @@ void Body::moveRotation(const Quaternion& rotation) {
     }
 }
 
-void Body::applyMoves() {
+void Body::applyMoves(float dt) {
     movedInLastStep_ = false;
     if (!movePosition_ && !moveRotation_) {
         return;
@@ -131,6 +131,12 @@ void Body::applyMoves() {
     const btTransform previous = body_->getWorldTransform();
     placeCentre(position, rotation);
     body_->setInterpolationWorldTransform(previous);
+    // The same velocity now, so the step's impact reports see the body moving.
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(previous, body_->getWorldTransform(), dt, linear, angular);
+    body_->setLinearVelocity(linear);
+    body_->setAngularVelocity(angular);
     syncTriggers();
 }
 

@@ -116,7 +116,7 @@ class Body {
     void updateMassProperties();
     void addToWorld();
     void removeFromWorld();
-    void applyMoves();
+    void applyMoves(float dt);
     void applyPendingForces(float dt);
     void applyDrag(float dt);
     void attachCollider(Collider& collider);

@@ -113,7 +113,7 @@ void World::step(float dt) {
     }
     lastStep_ = dt;
     for (Body* b : bodies_) {
-        b->applyMoves();
+        b->applyMoves(dt);
         b->preStepVelocity_ = b->velocity();
         b->updateWheelShares();
     }

@@ -233,14 +233,25 @@ TEST(BodyTest, KinematicMovesCarryAndPushWhatTheyTouch) {
     boxShape->attach(box.get());
     box->setUseGravity(false);
     box->setPose({-20, 10, 0}, Quaternion::identity());
-    platform->setPose({-26, 10, 0}, Quaternion::identity());
+    // Its face 5 cm behind the box: the first move already meets it.
+    platform->setPose({-25.55f, 10, 0}, Quaternion::identity());
+    std::vector<Collision> hits;
     for (int i = 0; i < 40; ++i) {
         platform->movePosition(platform->position() + Vector3{5.0f * kStep, 0, 0});
         world.step(kStep);
+        for (const Collision& c : world.collisions()) {
+            if (c.body == box.get()) {
+                hits.push_back(c);
+            }
+        }
     }
-    EXPECT_NEAR(platform->position().x, -22.0f, 1e-3f);
+    // The box hears the pusher coming at 5 m/s (the pusher's velocity minus its own).
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NEAR(hits.front().relativeVelocity.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(platform->position().x, -21.55f, 1e-3f);
+    EXPECT_NEAR(platform->velocity().x, 5.0f, 1e-3f);
     EXPECT_GT(box->velocity().x, 4.0f);
-    EXPECT_GT(box->position().x, -17.0f);  // pushed for the last 0.7 s
+    EXPECT_GT(box->position().x, -17.0f);
 }
 
 TEST(BodyTest, MovesOnADynamicBodyPlaceItAtTheNextStep) {
