@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <string>
 #include <thread>
 
 #include "engine/base/files.h"
@@ -97,6 +102,40 @@ TEST(PrefsTest, ValuesSurviveARelaunchFromTheSameDirectory) {
     EXPECT_EQ(again.getString("CarSaveData"), R"({"items":[]})");
     EXPECT_EQ(again.getString("Unicode"), "Zoë \"quoted\"\n");
     EXPECT_EQ(again.keys().size(), 5u);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+}
+
+TEST(PrefsTest, AwkwardFloatsComeBackBitForBit) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::infinity(),
+                            -0.0f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            0.1f,
+                            16777217.0f};
+    TempDir dir;
+    Log log;
+    {
+        Prefs prefs(log, dir.path());
+        for (std::size_t i = 0; i < std::size(values); ++i) {
+            prefs.setFloat("f" + std::to_string(i), values[i]);
+        }
+        prefs.save();
+    }
+    Prefs again(log, dir.path());
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const float read = again.getFloat("f" + std::to_string(i), 12345.0f);
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(read)) << i;
+        } else if (values[i] == 0.0f) {
+            EXPECT_EQ(read, 0.0f) << "negative zero reads back as a zero";
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(values[i]))
+                << i;
+        }
+    }
     EXPECT_EQ(log.count(LogLevel::Error), 0u);
 }
 
