@@ -194,5 +194,38 @@ TEST(CarInputs, RevLimiterCutsTheGasUntilTheRevolutionsFall) {
     EXPECT_LT(car.speed, 1.0f);  // nothing reaches the wheels in neutral
 }
 
+// A car switched off in the middle of a shift loses the shift with its routines; switched on
+// again it starts in first gear with no shift pending, announces itself and drives.
+TEST(CarInputs, ACarSwitchedOffMidShiftComesBackInFirstGearReadyToDrive) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    scene.StartEngine();
+    int spawned = 0;
+    // Unsubscribed however the test ends, so no later car reaches this test's counter.
+    struct Subscription {
+        engine::StaticEventToken token;
+        ~Subscription() { Kelvo_CarControllerV3::OnKelvoPlayerSpawned.unsubscribe(token); }
+    } subscription{Kelvo_CarControllerV3::OnKelvoPlayerSpawned.subscribe(
+        [&](Kelvo_CarControllerV3& which) { spawned += &which == &car ? 1 : 0; })};
+
+    car.StartRoutine("ChangingGear", 2);
+    scene.frames(1);
+    ASSERT_TRUE(car.changingGear);
+    car.gameObject().SetActive(false);
+    scene.seconds(0.5f);
+    EXPECT_TRUE(car.changingGear);  // the shift never finished
+    EXPECT_EQ(car.currentGear, 0);
+
+    car.gameObject().SetActive(true);
+    scene.frames(1);
+    EXPECT_EQ(spawned, 1);
+    EXPECT_FALSE(car.changingGear);
+    EXPECT_EQ(car.currentGear, 0);
+    car.gasInput = 1.0f;
+    scene.frames(1);
+    EXPECT_EQ(car._gasInput(), 1.0f);
+}
+
 }  // namespace
 }  // namespace car_test
