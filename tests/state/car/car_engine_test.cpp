@@ -26,7 +26,7 @@ TEST(CarEngine, StartsAfterOneSecondAndSettlesAtIdle) {
     EXPECT_TRUE(car.engineRunning);
     // The idle throttle holds the revolutions where 7700 x (1 - rpm / 1000) = rpm.
     EXPECT_NEAR(car.engineRPM, 7700.0f / 8.7f, 1.0f);
-    EXPECT_NEAR(car.clutchInput, 1.0f, 1e-4f);
+    EXPECT_EQ(car.clutchInput, 1.0f);
     for (Kelvo_WheelCollider* wheel : scene.wheels()) {
         EXPECT_EQ(wheel->wheelCollider()->motorTorque(), 0.0f);
     }
