@@ -83,6 +83,39 @@ TEST(JointTest, LimitsAndDrivesOfOneAxis) {
     }
 }
 
+TEST(JointTest, AngularLimitsStopTheTurn) {
+    struct Case {
+        const char* name;
+        int axis;
+        Vector3 spin;
+        float expectedDegrees;
+    } cases[] = {
+        {"x up to its high limit", 0, {3, 0, 0}, 20.0f},
+        {"x down to its low limit", 0, {-3, 0, 0}, 35.0f},
+        {"y either way", 1, {0, -3, 0}, 25.0f},
+        {"z either way", 2, {0, 0, 3}, 15.0f},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.setGravity({});
+        Block b(world, {0, 10, 0});
+        auto joint = world.createJoint(*b.body, nullptr, {}, {0, 10, 0});
+        JointLimits limits = lockedExcept(-1, JointMotion::Locked);
+        limits.angular[static_cast<std::size_t>(c.axis)] = JointMotion::Limited;
+        limits.lowAngularXLimit = -35.0f;
+        limits.highAngularXLimit = 20.0f;
+        limits.angularYLimit = 25.0f;
+        limits.angularZLimit = 15.0f;
+        joint->setLimits(limits);
+        b.body->setAngularVelocity(c.spin);
+        steps(world, 100);
+        EXPECT_NEAR(Quaternion::angle(b.body->rotation(), Quaternion::identity()),
+                    c.expectedDegrees, 2.0f)
+            << c.name;
+        EXPECT_NEAR(b.body->position().y, 10.0f, 1e-3f) << c.name;
+    }
+}
+
 TEST(JointTest, LockedBodiesMoveTogether) {
     World world;
     world.setGravity({});
