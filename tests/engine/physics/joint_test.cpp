@@ -116,6 +116,32 @@ TEST(JointTest, AngularLimitsStopTheTurn) {
     }
 }
 
+TEST(JointTest, AngularDrivesTurnTheBodyBackToRest) {
+    for (int axis : {0, 1}) {  // the x drive, then the shared y/z drive
+        World world;
+        world.setGravity({});
+        Block b(world, {0, 10, 0});
+        auto joint = world.createJoint(*b.body, nullptr, {}, {0, 10, 0});
+        JointLimits limits = lockedExcept(-1, JointMotion::Locked);
+        limits.angular[static_cast<std::size_t>(axis)] = JointMotion::Free;
+        limits.angularXDrive = {20.0f, 3.0f};
+        limits.angularYZDrive = {20.0f, 3.0f};
+        joint->setLimits(limits);
+        Vector3 spin;
+        spin[axis] = 2.0f;
+        b.body->setAngularVelocity(spin);
+        float widest = 0.0f;
+        for (int i = 0; i < 250; ++i) {
+            world.step(kStep);
+            widest =
+                std::max(widest, Quaternion::angle(b.body->rotation(), Quaternion::identity()));
+        }
+        EXPECT_GT(widest, 5.0f) << "axis " << axis;
+        EXPECT_LT(Quaternion::angle(b.body->rotation(), Quaternion::identity()), 1.0f)
+            << "axis " << axis;
+    }
+}
+
 TEST(JointTest, LockedBodiesMoveTogether) {
     World world;
     world.setGravity({});
