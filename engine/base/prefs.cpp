@@ -349,7 +349,9 @@ std::string Prefs::serialize() const {
             out += std::to_string(*i);
         } else if (const auto* f = std::get_if<float>(&value)) {
             // Shortest float text; non-finite values as the strings the reader accepts.
-            if (std::isfinite(*f)) {
+            if (*f == 0.0f && std::signbit(*f)) {
+                out += "-0.0";  // "-0" would read back as the integer 0
+            } else if (std::isfinite(*f)) {
                 out += formatFloat(*f);
             } else {
                 appendJsonString(out, formatFloat(*f));

@@ -129,8 +129,6 @@ TEST(PrefsTest, AwkwardFloatsComeBackBitForBit) {
         const float read = again.getFloat("f" + std::to_string(i), 12345.0f);
         if (std::isnan(values[i])) {
             EXPECT_TRUE(std::isnan(read)) << i;
-        } else if (values[i] == 0.0f) {
-            EXPECT_EQ(read, 0.0f) << "negative zero reads back as a zero";
         } else {
             EXPECT_EQ(std::bit_cast<std::uint32_t>(read), std::bit_cast<std::uint32_t>(values[i]))
                 << i;
