@@ -2,6 +2,7 @@
 
 #include "engine/media/render/effects.h"
 #include "engine/physics/body.h"
+#include "state/car/kelvo_ground_materials.h"
 #include "tests/state/car/car_scene.h"
 
 namespace car_test {
@@ -134,6 +135,29 @@ TEST(CarGround, BurntTyresShowRimSparksWhenTheCarHasThemAndNothingWhenNot) {
     Slide(f);
     EXPECT_TRUE(f.car->rimSparkleRL->emissionEnabled);
     EXPECT_TRUE(f.car->rimSparkleRR->emissionEnabled);
+}
+
+// A terrain layer mapped to a ground entry that does not exist still counts as offroad (and
+// as sand for layers 0 and 3), and the wheel keeps the car's own grip.
+TEST(CarGround, TerrainLayerMappedPastTheGroundListKeepsTheCarsGrip) {
+    GroundFixture f;
+    Kelvo_GroundMaterials::Instance()->terrainSplatMapIndex = {0, 99, 2, -1};
+    struct Case {
+        float x;
+        float sandValue;
+    };
+    for (const Case c : {Case{50.0f, 0.0f}, Case{70.0f, 1.0f}}) {
+        f.MoveTo({c.x, 0.5f, 0.0f});
+        EXPECT_FLOAT_EQ(f.car->offroadValue, 1.0f) << c.x;
+        EXPECT_FLOAT_EQ(f.car->sandValue, c.sandValue) << c.x;
+        for (Kelvo_WheelCollider* wheel : f.scene.wheels()) {
+            const auto* collider = wheel->wheelCollider();
+            EXPECT_FLOAT_EQ(collider->forwardFriction().stiffness, wheel->orgForwardStiffness);
+            EXPECT_FLOAT_EQ(collider->sidewaysFriction().stiffness,
+                            wheel->orgSidewaysStiffness * wheel->tractionHelpedSidewaysStiffness);
+            EXPECT_FLOAT_EQ(collider->wheelDampingRate(), 1.0f) << c.x;
+        }
+    }
 }
 
 }  // namespace
