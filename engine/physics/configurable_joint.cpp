@@ -49,10 +49,11 @@ JointLimits ConfigurableJoint::limits() const {
     return l;
 }
 
-void ConfigurableJoint::build() {
+void ConfigurableJoint::build(bool anchorFromPose) {
     joint_.reset();
     builtBody_ = gameObject().component<Rigidbody>();
     builtConnected_ = connectedBody;
+    builtWithConnected_ = false;
     Rigidbody* own = builtBody_.get();
     if (own == nullptr || !own->isActiveAndEnabled()) {
         return;
@@ -60,7 +61,8 @@ void ConfigurableJoint::build() {
     Rigidbody* other = builtConnected_.get();
     Body* connected = other != nullptr && other != own ? &other->body() : nullptr;
     Body& body = own->body();
-    if (automaticConnectedAnchor) {
+    builtWithConnected_ = connected != nullptr;
+    if (automaticConnectedAnchor || anchorFromPose) {
         const Vector3 point = body.position() + body.rotation() * anchor;
         connectedAnchor = connected != nullptr ? Quaternion::inverse(connected->rotation()) *
                                                      (point - connected->position())
@@ -73,9 +75,12 @@ void ConfigurableJoint::build() {
 void ConfigurableJoint::sync() {
     const bool bodyGone =
         builtBody_.get() == nullptr || (joint_ != nullptr && joint_->body() == nullptr);
-    const bool connectedChanged = connectedBody.get() != builtConnected_.get() ||
-                                  (joint_ != nullptr && builtConnected_.get() != nullptr &&
-                                   joint_->connectedBody() == nullptr);
+    if (joint_ != nullptr && !bodyGone && builtWithConnected_ &&
+        joint_->connectedBody() == nullptr) {
+        build(true);  // the connected body was destroyed
+        return;
+    }
+    const bool connectedChanged = connectedBody.get() != builtConnected_.get();
     if (joint_ == nullptr || bodyGone || connectedChanged ||
         gameObject().component<Rigidbody>().get() != builtBody_.get()) {
         build();

@@ -15,7 +15,8 @@ class Rigidbody;
 // (to its place in the world when none) at the anchor, with the motions, limits and drives
 // below (content values, read again whenever they change). With automaticConnectedAnchor the
 // connected anchor is taken from the bodies' poses whenever the joint is made (on enable and
-// when the connected body changes) and written back into connectedAnchor.
+// when the connected body changes) and written back into connectedAnchor. When the connected
+// body is destroyed the joint holds on to the world where its body is then.
 class ConfigurableJoint : public Component {
   public:
     ~ConfigurableJoint() override;
@@ -53,13 +54,16 @@ class ConfigurableJoint : public Component {
     friend class PhysicsSystem;
 
     void sync();
-    void build();
+    // anchorFromPose: take the connected anchor from the poses even without
+    // automaticConnectedAnchor.
+    void build(bool anchorFromPose = false);
     JointLimits limits() const;
 
     std::shared_ptr<PhysicsSystem> system_;
     std::unique_ptr<Joint> joint_;  // after system_: dies first
     Handle<Rigidbody> builtBody_;
     Handle<Rigidbody> builtConnected_;
+    bool builtWithConnected_ = false;
 };
 
 }  // namespace engine::physics

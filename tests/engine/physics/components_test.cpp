@@ -289,5 +289,28 @@ TEST_F(PhysicsComponentsTest, JointHoldsItsBodyAtTheAnchorOnTheConnectedBody) {
     EXPECT_EQ(joint.joint(), nullptr);
 }
 
+TEST_F(PhysicsComponentsTest, JointWhoseConnectedBodyIsDestroyedHoldsToTheWorld) {
+    GameObject& post = engine_.createObject("Post");
+    post.transform().setPosition({0, 5, 0});
+    auto& postBody = post.AddComponent<Rigidbody>();
+    postBody.body().setKinematic(true);
+    GameObject& lamp = engine_.createObject("Lamp");
+    lamp.transform().setPosition({0, 4, 0});
+    lamp.AddComponent<Rigidbody>();
+    lamp.AddComponent<BoxCollider>();
+    auto& joint = lamp.AddComponent<ConfigurableJoint>();
+    joint.connectedBody = handleOf(postBody);
+    joint.linearX = joint.linearY = joint.linearZ = JointMotion::Locked;
+    frames(30);
+    EXPECT_NEAR(lamp.transform().position().y, 4.0f, 0.02f);
+    engine_.destroy(postBody);
+    frames(60);
+    // Still hanging where it was, now from the world.
+    EXPECT_NEAR(lamp.transform().position().y, 4.0f, 0.02f);
+    ASSERT_NE(joint.joint(), nullptr);
+    EXPECT_EQ(joint.joint()->connectedBody(), nullptr);
+    EXPECT_TRUE(approximately(joint.connectedAnchor, Vector3{0, 4, 0}, 0.02f));
+}
+
 }  // namespace
 }  // namespace engine::physics
