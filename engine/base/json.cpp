@@ -36,6 +36,9 @@ Json floatJson(float value) {
     if (!std::isfinite(value)) {
         return formatFloat(value);
     }
+    if (value == 0.0f && std::signbit(value)) {
+        return -0.0;  // written "-0.0", so it reads back with its sign
+    }
     const std::string text = formatFloat(value);
     double widened = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), widened);

@@ -33,9 +33,9 @@ TEST(JsonTest, IndentedFormUsesFourSpaces) {
 }
 
 TEST(JsonTest, FloatsAreWrittenFromTheFloatValueAndReadBackBitIdentical) {
-    const float values[] = {0.1f,        1.0f / 3.0f,   69.0f,
-                            -0.0001f,    3.4028235e38f, 1.17549435e-38f,
-                            123456.789f, 7.7671f,       1e-45f};
+    const float values[] = {
+        0.1f,        1.0f / 3.0f, 69.0f,  -0.0001f, 3.4028235e38f, 1.17549435e-38f,
+        123456.789f, 7.7671f,     1e-45f, -0.0f};
     for (float v : values) {
         Json j = Json::object();
         j["v"] = floatJson(v);
