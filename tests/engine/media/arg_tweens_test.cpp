@@ -96,6 +96,18 @@ TEST_F(ArgTweensTest, PingPongRunsThereAndBackForEver) {
     EXPECT_TRUE(tweens().isRunning(o, ArgTweens::Kind::Move));
 }
 
+TEST_F(ArgTweensTest, LoopRestartsFromTheStartForEver) {
+    GameObject& o = object({0, 0, 0});
+    tweens().moveTo(o,
+                    {{"x", 10.0f}, {"time", 1.0f}, {"easetype", "linear"}, {"looptype", "loop"}});
+    const std::pair<int, float> checks[] = {{5, 5.0f}, {8, 3.0f}, {10, 3.0f}, {4, 7.0f}};
+    for (const auto& [count, x] : checks) {
+        frames(count);
+        EXPECT_NEAR(o.transform().position().x, x, 1e-3f);
+    }
+    EXPECT_TRUE(tweens().isRunning(o, ArgTweens::Kind::Move));
+}
+
 TEST_F(ArgTweensTest, NewMoveReplacesTheRunningMoveButNotTheRotation) {
     GameObject& o = object({0, 0, 0});
     tweens().moveTo(o, {{"x", 10.0f}, {"time", 1.0f}, {"easetype", "linear"}});
