@@ -362,8 +362,10 @@ void Kelvo_CarControllerV3::TorqueCurve() {
     FillGearSpeedTables(totalGears, maxspeed, gearShiftingThreshold,
                         autoGenerateTargetSpeedsForChangingGear, maxSpeedForGear,
                         targetSpeedForGear);
+    // Also remade when the gear count changed, so that every gear keeps a curve of its own.
     if (autoGenerateGearCurves &&
-        (maxspeed != orgMaxSpeed || gearShiftingThreshold != orgGearShiftingThreshold)) {
+        (maxspeed != orgMaxSpeed || gearShiftingThreshold != orgGearShiftingThreshold ||
+         engineTorqueCurve.size() != static_cast<std::size_t>(totalGears))) {
         engineTorqueCurve = MakeGearTorqueCurves(totalGears, maxspeed, maxSpeedForGear[0]);
         currentGear = 0;
         orgMaxSpeed = maxspeed;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/media/canvas/canvas.h"
+#include "state/car/gear_tables.h"
 #include "tests/state/car/car_scene.h"
 
 namespace car_test {
@@ -254,6 +256,29 @@ TEST(CarGearbox, AShiftToAGearTheCarLacksIsReportedAndTakesTheNearestOne) {
         EXPECT_FALSE(car.changingGear);
         EXPECT_EQ(car.currentGear, c.gear);
         EXPECT_EQ(car.direction, c.direction);
+    }
+}
+
+// Changing the gear count of a running car gives it one fresh curve per gear, in first gear.
+TEST(CarGearbox, ANewGearCountRemakesTheCurvesForEveryGear) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.frames(2);
+    ASSERT_EQ(car.engineTorqueCurve.size(), 6u);
+    car.currentGear = 2;
+    car.totalGears = 4;
+    scene.frames(2);
+    ASSERT_EQ(car.engineTorqueCurve.size(), 4u);
+    EXPECT_EQ(car.maxSpeedForGear.size(), 4u);
+    EXPECT_EQ(car.targetSpeedForGear.size(), 3u);
+    EXPECT_EQ(car.currentGear, 0);
+    const std::vector<engine::Curve> expected =
+        MakeGearTorqueCurves(4, car.maxspeed, car.maxSpeedForGear[0]);
+    for (std::size_t gear = 0; gear < expected.size(); ++gear) {
+        for (const float kmh : {0.0f, 40.0f, 120.0f, 300.0f}) {
+            EXPECT_FLOAT_EQ(car.engineTorqueCurve[gear].evaluate(kmh), expected[gear].evaluate(kmh))
+                << gear << " " << kmh;
+        }
     }
 }
 
