@@ -105,6 +105,11 @@ void World::setLayersCollide(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    // Pairs are filtered when they are made: make them again under the new matrix.
+    btDiscreteDynamicsWorld& w = bullet_->world;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+        w.refreshBroadphaseProxy(w.getCollisionObjectArray()[i]);
+    }
 }
 
 void World::step(float dt) {

@@ -201,6 +201,30 @@ TEST(ContactsTest, LayersSwitchedOffDoNotCollide) {
     EXPECT_GT(car.body->position().z, 8.0f);
 }
 
+TEST(ContactsTest, LayerPairsSwitchedAtRunTimeApplyToObjectsAlreadyTouching) {
+    World world;
+    auto ground = world.createCollider(BoxShape{{0, -1, 0}, {100, 2, 100}});
+    auto makeCrate = [&](int layer, float x) {
+        auto crate = std::make_unique<TwoBoxCar>(world, Vector3{x, 0.5f, 0}, Vector3{});
+        crate->body->setUseGravity(true);
+        crate->left->setLayer(layer);
+        crate->right->setLayer(layer);
+        return crate;
+    };
+    auto resting = makeCrate(12, 0);
+    world.setLayersCollide(13, 0, false);
+    auto sinking = makeCrate(13, 10);
+    world.step(kStep);
+    // Off for the resting one, on again for the one that was passing through.
+    world.setLayersCollide(12, 0, false);
+    world.setLayersCollide(13, 0, true);
+    for (int i = 0; i < 20; ++i) {
+        world.step(kStep);
+    }
+    EXPECT_LT(resting->body->position().y, 0.0f);
+    EXPECT_NEAR(sinking->body->position().y, 0.5f, 0.05f);
+}
+
 TEST(ContactsTest, SurfacesCombineFrictionByTheStrongerRule) {
     struct Case {
         MaterialCombine groundRule;
