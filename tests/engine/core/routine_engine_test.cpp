@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/delayed_calls.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_system.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -135,6 +137,29 @@ TEST_F(RoutineEngineTest, DelayedCallsByNameRunNextFrameHoldAtTimeScaleZeroAndDi
     engine.destroy(blinker);
     frames(1);
     EXPECT_EQ(engine.delayedCalls().pendingCount(), 0u);
+}
+
+// Stands in for the physics world's contact callbacks, which run inside the physics steps.
+struct ContactCallbacks : EngineSystem {
+    Blinker* target = nullptr;
+    int steps = 0;
+    void onAfterPhysicsStep() override {
+        if (target && steps++ == 0) {
+            target->Invoke("Count", 0.0f);
+        }
+    }
+};
+
+TEST_F(RoutineEngineTest, AZeroDelayCallMadeInAContactCallbackRunsTheNextFrame) {
+    Blinker& blinker = engine.createObject("Trigger").AddComponent<Blinker>();
+    auto contacts = std::make_shared<ContactCallbacks>();
+    contacts->target = &blinker;
+    engine.addSystem(contacts);
+    frames(1, 0.05f);  // two physics steps; the call is made in the first
+    ASSERT_GE(contacts->steps, 1);
+    EXPECT_EQ(blinker.calls, 0) << "not in the delayed-call pass of the frame that made it";
+    frames(1, 0.05f);
+    EXPECT_EQ(blinker.calls, 1);
 }
 
 }  // namespace
