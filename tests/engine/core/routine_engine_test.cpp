@@ -162,5 +162,38 @@ TEST_F(RoutineEngineTest, AZeroDelayCallMadeInAContactCallbackRunsTheNextFrame) 
     EXPECT_EQ(blinker.calls, 1);
 }
 
+// Records the frame of its Start and first Update.
+struct Spawned : Component {
+    std::int64_t startFrame = -1;
+    std::int64_t firstUpdateFrame = -1;
+    void Start() override { startFrame = engine().time().frameCount(); }
+    void Update() override {
+        if (firstUpdateFrame < 0) {
+            firstUpdateFrame = engine().time().frameCount();
+        }
+    }
+};
+
+struct SpawnOnContact : EngineSystem {
+    Engine* engine = nullptr;
+    Handle<Spawned> spawned;
+    void onAfterPhysicsStep() override {
+        if (!spawned) {
+            spawned = handleOf(engine->createObject("Debris").AddComponent<Spawned>());
+        }
+    }
+};
+
+TEST_F(RoutineEngineTest, WhatAContactCallbackCreatesStartsBeforeThatFramesUpdates) {
+    engine.registry().add<Spawned>("Spawned");
+    auto spawner = std::make_shared<SpawnOnContact>();
+    spawner->engine = &engine;
+    engine.addSystem(spawner);
+    frames(1, 0.05f);
+    ASSERT_TRUE(spawner->spawned);
+    EXPECT_EQ(spawner->spawned->startFrame, engine.time().frameCount());
+    EXPECT_EQ(spawner->spawned->firstUpdateFrame, engine.time().frameCount());
+}
+
 }  // namespace
 }  // namespace engine
