@@ -111,6 +111,16 @@ TEST(QueriesTest, SphereCastAllAndOverlapSphere) {
     EXPECT_TRUE(s.world.overlapSphere({0, 20, 0}, 1.0f).empty());
     auto all = s.world.overlapSphere({0, 2, 0}, 1.0f);
     EXPECT_EQ(all.size(), 2u);  // the car's box and the trigger
+
+    // Leaving out the car's own body leaves nothing but the trigger, when asked for.
+    filter.ignoreBody = s.car.get();
+    EXPECT_TRUE(
+        s.world.sphereCastAll({1.3f, 2, -10}, 0.5f, Vector3::forward(), 20, filter).empty());
+    EXPECT_TRUE(s.world.overlapSphere({0, 2, 2.5f}, 1.0f, filter).empty());
+    filter.includeTriggers = true;
+    auto onlyTrigger = s.world.overlapSphere({0, 2, 0}, 1.0f, filter);
+    ASSERT_EQ(onlyTrigger.size(), 1u);
+    EXPECT_EQ(onlyTrigger.front(), s.trigger.get());
 }
 
 TEST(QueriesTest, MeshAndHeightFieldAnswerRays) {
