@@ -27,6 +27,10 @@ int SkidmarkRing::AddSkidMark(const Vector3& p, const Vector3& n, float intensit
         return -1;
     }
     intensity = std::min(intensity, 1.0f);
+    // Only a mark already laid can be continued; any other index starts a trail.
+    if (lastIndex < 0 || lastIndex >= numMarks_) {
+        lastIndex = -1;
+    }
     markSection& current = slot(numMarks_);
     current.pos = p + n * groundOffset_;
     current.normal = n;

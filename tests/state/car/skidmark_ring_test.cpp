@@ -82,4 +82,22 @@ TEST(SkidmarkRing, TrailsAreSeparate) {
     ExpectNear(mesh.vertices[4], {0.8625f, 0.02f, 0.0f});
 }
 
+// A previous index that names no laid mark (below -1, or not laid yet) starts a new trail
+// instead of linking to a slot outside the ring or to an empty one.
+TEST(SkidmarkRing, AnIndexOfNoLaidMarkStartsATrail) {
+    for (const int bad : {-5, -1000, 1, 7, 5000}) {
+        SkidmarkRing ring(8);
+        ASSERT_EQ(ring.AddSkidMark({0, 0, 0}, Vector3::up(), 0.5f, -1), 0);
+        EXPECT_EQ(ring.AddSkidMark({0, 0, 1}, Vector3::up(), 0.5f, bad), 1) << bad;
+        EXPECT_EQ(ring.section(1).lastIndex, -1) << bad;
+        SkidmarkMeshData mesh;
+        ring.BuildMesh(mesh);
+        EXPECT_TRUE(mesh.vertices.empty()) << bad;
+        // The trail it starts continues as usual.
+        EXPECT_EQ(ring.AddSkidMark({0, 0, 2}, Vector3::up(), 0.5f, 1), 2);
+        ring.BuildMesh(mesh);
+        EXPECT_EQ(mesh.vertices.size(), 4u) << bad;
+    }
+}
+
 }  // namespace
