@@ -5,6 +5,7 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/wheel_collider.h"
 #include "engine/physics/world.h"
 
@@ -94,13 +95,17 @@ void Body::placeCentre(const Vector3& position, const Quaternion& rotation) {
 }
 
 void Body::setPose(const Vector3& position, const Quaternion& rotation) {
+    if (!finite(position) || !std::isfinite(rotation.x) || !std::isfinite(rotation.y) ||
+        !std::isfinite(rotation.z) || !std::isfinite(rotation.w)) {
+        return;
+    }
     placeCentre(position, rotation);
     syncTriggers();
     wakeUp();
 }
 
 void Body::movePosition(const Vector3& position) {
-    if (std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)) {
+    if (finite(position)) {
         movePosition_ = position;
     }
 }
@@ -145,6 +150,9 @@ Vector3 Body::velocity() const {
 }
 
 void Body::setVelocity(const Vector3& velocity) {
+    if (!finite(velocity)) {
+        return;
+    }
     body_->setLinearVelocity(toBt(velocity) * body_->getLinearFactor());
     if (velocity.sqrMagnitude() > 0.0f) {
         wakeUp();
@@ -156,6 +164,9 @@ Vector3 Body::angularVelocity() const {
 }
 
 void Body::setAngularVelocity(const Vector3& angularVelocity) {
+    if (!finite(angularVelocity)) {
+        return;
+    }
     body_->setAngularVelocity(toBt(angularVelocity) * body_->getAngularFactor());
     if (angularVelocity.sqrMagnitude() > 0.0f) {
         wakeUp();
@@ -201,7 +212,7 @@ void Body::setMaxAngularVelocity(float maxAngularVelocity) {
 }
 
 void Body::setCenterOfMass(const Vector3& local) {
-    if (!std::isfinite(local.x) || !std::isfinite(local.y) || !std::isfinite(local.z)) {
+    if (!finite(local)) {
         return;
     }
     if (centerOfMassSet_ && local == centerOfMass_) {
@@ -363,7 +374,7 @@ void Body::setEnabled(bool enabled) {
 }
 
 void Body::addForce(const Vector3& force, ForceMode mode) {
-    if (kinematic_) {
+    if (kinematic_ || !finite(force)) {
         return;
     }
     switch (mode) {
@@ -388,7 +399,7 @@ void Body::addRelativeForce(const Vector3& force, ForceMode mode) {
 }
 
 void Body::addTorque(const Vector3& torque, ForceMode mode) {
-    if (kinematic_) {
+    if (kinematic_ || !finite(torque)) {
         return;
     }
     switch (mode) {
@@ -413,7 +424,7 @@ void Body::addRelativeTorque(const Vector3& torque, ForceMode mode) {
 }
 
 void Body::addForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
-    if (kinematic_) {
+    if (kinematic_ || !finite(force) || !finite(worldPoint)) {
         return;
     }
     const Vector3 arm = worldPoint - worldCenterOfMass();

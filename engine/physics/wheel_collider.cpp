@@ -72,7 +72,14 @@ void WheelCollider::setScale(float scale) {
     scale_ = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
 }
 
+void WheelCollider::setForceAppPointDistance(float distance) {
+    forceAppPointDistance_ = finiteOr(distance, forceAppPointDistance_);
+}
+
 void WheelCollider::setCenter(const Vector3& center) {
+    if (!finite(center)) {
+        return;
+    }
     if (center != center_ && body_ != nullptr) {
         body_->wheelSharesDirty_ = true;
     }

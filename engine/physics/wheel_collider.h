@@ -56,7 +56,7 @@ class WheelCollider {
     float mass() const { return mass_; }
     void setMass(float mass);
     float forceAppPointDistance() const { return forceAppPointDistance_; }
-    void setForceAppPointDistance(float distance) { forceAppPointDistance_ = distance; }
+    void setForceAppPointDistance(float distance);
     float wheelDampingRate() const { return dampingRate_; }
     void setWheelDampingRate(float rate);
     WheelFrictionCurve forwardFriction() const { return forwardFriction_; }

@@ -329,6 +329,20 @@ TEST(BodyTest, BadValuesFallBackToSaneOnes) {
     f.body->setVelocity({1, 0, 0});
     f.world.step(kStep);
     EXPECT_TRUE(std::isfinite(f.body->position().x));
+
+    // Non-finite motion from game code is refused; the body keeps moving as before.
+    const float nan = std::nanf("");
+    f.body->setVelocity({nan, 0, 0});
+    f.body->setAngularVelocity({0, nan, 0});
+    f.body->addForce({nan, 0, 0});
+    f.body->addTorque({0, 0, nan}, ForceMode::VelocityChange);
+    f.body->addForceAtPosition({0, 1, 0}, {nan, 0, 0});
+    f.body->setPose({nan, 0, 0}, Quaternion::identity());
+    f.body->movePosition({0, nan, 0});
+    f.world.step(kStep);
+    EXPECT_NEAR(f.body->velocity().x, 1.0f, 1e-5f);
+    EXPECT_EQ(f.body->angularVelocity(), Vector3::zero());
+    EXPECT_TRUE(std::isfinite(f.body->position().x));
 }
 
 TEST(BodyTest, DisabledBodyLeavesTheSimulation) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/base/math/scalar.h"
 #include "test_car.h"
@@ -437,6 +439,60 @@ TEST(WheelColliderTest, HigherForceApplicationPointRollsTheBodyLessInACorner) {
     EXPECT_GT(rolls[0], 0.05f);
     EXPECT_LT(rolls[1], rolls[0] - 0.02f);
     EXPECT_LT(rolls[2], rolls[1] - 0.02f);
+}
+
+TEST(WheelColliderTest, NonFiniteSettingsLeaveTheCarFinite) {
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(WheelCollider&)> apply;
+    } cases[] = {
+        {"force point", [&](WheelCollider& w) { w.setForceAppPointDistance(nan); }},
+        {"radius", [&](WheelCollider& w) { w.setRadius(inf); }},
+        {"travel", [&](WheelCollider& w) { w.setSuspensionDistance(nan); }},
+        {"spring",
+         [&](WheelCollider& w) {
+             w.setSuspensionSpring({nan, inf, nan});
+         }},
+        {"mass", [&](WheelCollider& w) { w.setMass(nan); }},
+        {"damping", [&](WheelCollider& w) { w.setWheelDampingRate(inf); }},
+        {"torques",
+         [&](WheelCollider& w) {
+             w.setMotorTorque(nan);
+             w.setBrakeTorque(nan);
+         }},
+        {"steer", [&](WheelCollider& w) { w.setSteerAngle(inf); }},
+        {"scale", [&](WheelCollider& w) { w.setScale(nan); }},
+        {"centre",
+         [&](WheelCollider& w) {
+             w.setCenter({nan, 0, inf});
+         }},
+        {"curves",
+         [&](WheelCollider& w) {
+             w.setForwardFriction({nan, inf, nan, nan, nan});
+             w.setSidewaysFriction({inf, nan, inf, nan, inf});
+         }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world);
+        run(world, 0.5f);
+        car.body->setVelocity({1, 0, 5});
+        car.forEachWheel(c.apply);
+        run(world, 1.0f);
+        const Vector3 p = car.body->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.name;
+        EXPECT_TRUE(std::isfinite(car.body->angularVelocity().magnitude())) << c.name;
+        car.forEachWheel([&](WheelCollider& w) {
+            EXPECT_TRUE(std::isfinite(w.rpm())) << c.name;
+            WheelHit hit;
+            w.GetGroundHit(hit);
+            EXPECT_TRUE(std::isfinite(hit.forwardSlip) && std::isfinite(hit.sidewaysSlip))
+                << c.name;
+        });
+    }
 }
 
 TEST(WheelColliderTest, BodyOnWheelsNeverFallsAsleep) {
