@@ -7,6 +7,7 @@
 
 #include "engine/physics/body.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/finite.h"
 #include "engine/physics/world.h"
 
 namespace engine::physics {
@@ -211,7 +212,19 @@ void Collider::attach(Body* body, const Vector3& localPosition, const Quaternion
     link();
 }
 
+namespace {
+
+bool finitePose(const Vector3& p, const Quaternion& q) {
+    return finite(p) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) &&
+           std::isfinite(q.w);
+}
+
+}  // namespace
+
 void Collider::setLocalPose(const Vector3& localPosition, const Quaternion& localRotation) {
+    if (!finitePose(localPosition, localRotation)) {
+        return;
+    }
     if (body_ == nullptr) {
         setPose(localPosition, localRotation);
         return;
@@ -229,6 +242,9 @@ void Collider::setLocalPose(const Vector3& localPosition, const Quaternion& loca
 }
 
 void Collider::setPose(const Vector3& position, const Quaternion& rotation) {
+    if (!finitePose(position, rotation)) {
+        return;
+    }
     if (body_ != nullptr) {
         const Quaternion inv = Quaternion::inverse(body_->rotation());
         setLocalPose(inv * (position - body_->position()), inv * rotation);

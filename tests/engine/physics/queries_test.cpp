@@ -229,6 +229,22 @@ TEST(QueriesTest, ClosestPointOfTurnedAndOffsetShapes) {
     }
 }
 
+TEST(QueriesTest, NonFinitePlacementsAreRefused) {
+    Scene s;
+    const float nan = std::nanf("");
+    s.ground->setPose({nan, 0, 0}, Quaternion::identity());
+    s.carBox->setLocalPose({0, nan, 0}, Quaternion::identity());
+    RaycastHit hit;
+    ASSERT_TRUE(s.world.raycast({20, 10, 20}, Vector3::down(), 20, hit));
+    EXPECT_EQ(hit.collider, s.ground.get());
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    QueryFilter solid;
+    solid.includeTriggers = false;
+    ASSERT_TRUE(s.world.raycast({0, 10, 0}, Vector3::down(), 20, hit, solid));
+    EXPECT_EQ(hit.collider, s.carBox.get());
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+}
+
 TEST(QueriesTest, DamagedMeshDataDoesNotCrash) {
     World world;
     MeshShape broken;
