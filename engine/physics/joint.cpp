@@ -41,6 +41,13 @@ Joint::Joint(World& world, Body& body, Body* connected, const Vector3& anchor,
       connected_(connected),
       anchor_(anchor),
       connectedAnchor_(connectedAnchor) {
+    // Damaged anchors: the body's origin, held where it is now.
+    if (!finite(anchor_)) {
+        anchor_ = {};
+    }
+    if (!finite(connectedAnchor_)) {
+        connectedAnchor_ = currentConnectedAnchor();
+    }
     const Quaternion connectedRotation =
         connected_ != nullptr ? connected_->rotation() : Quaternion::identity();
     restRotation_ = Quaternion::inverse(connectedRotation) * body_->rotation();

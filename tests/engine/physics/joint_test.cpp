@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/physics/world.h"
@@ -194,6 +195,18 @@ TEST(JointTest, DisabledBodyLeavesTheJointUntilEnabledAgain) {
     b.body->setEnabled(true);
     steps(world, 50);
     EXPECT_NEAR(b.body->position().y, 10.0f, 0.02f);
+}
+
+TEST(JointTest, DamagedAnchorsHoldTheBodyWhereItIs) {
+    World world;
+    Block b(world, {0, 10, 0});
+    const float nan = std::nanf("");
+    auto joint = world.createJoint(*b.body, nullptr, {nan, 0, 0}, {0, nan, 0});
+    joint->setLimits(lockedExcept(-1, JointMotion::Locked));
+    EXPECT_EQ(joint->anchor(), Vector3::zero());
+    EXPECT_TRUE(approximately(joint->connectedAnchor(), Vector3{0, 10, 0}, 1e-5f));
+    steps(world, 50);
+    EXPECT_TRUE(approximately(b.body->position(), Vector3{0, 10, 0}, 0.02f));
 }
 
 TEST(JointTest, MovingTheCentreOfMassKeepsTheAnchor) {
