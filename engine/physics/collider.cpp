@@ -93,7 +93,9 @@ void Collider::buildShape() {
             // Out-of-range indices would read past the vertices.
             const int count = static_cast<int>(mesh->vertices.size());
             const bool valid = std::all_of(mesh->triangles.begin(), mesh->triangles.end(),
-                                           [count](int i) { return i >= 0 && i < count; });
+                                           [count](int i) { return i >= 0 && i < count; }) &&
+                               std::all_of(mesh->vertices.begin(), mesh->vertices.end(),
+                                           [](const Vector3& v) { return finite(v); });
             if (valid) {
                 data->addIndexedMesh(part, PHY_INTEGER);
                 meshData_ = std::move(data);
@@ -102,10 +104,14 @@ void Collider::buildShape() {
         }
         if (!btShape_) {
             auto hull = std::make_unique<btConvexHullShape>();
+            int added = 0;
             for (const Vector3& v : mesh->vertices) {
-                hull->addPoint(toBt(v), false);
+                if (finite(v)) {
+                    hull->addPoint(toBt(v), false);
+                    ++added;
+                }
             }
-            if (mesh->vertices.empty()) {
+            if (added == 0) {
                 hull->addPoint(btVector3(0, 0, 0), false);
             }
             hull->recalcLocalAabb();

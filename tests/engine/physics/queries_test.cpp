@@ -254,7 +254,17 @@ TEST(QueriesTest, DamagedMeshDataDoesNotCrash) {
     auto empty = world.createCollider(MeshShape{});
     RaycastHit hit;
     world.raycast({0, 5, 0}, Vector3::down(), 10, hit);
-    SUCCEED();
+
+    // A non-finite vertex: the rest of the mesh still stands as its hull.
+    const float nan = std::nanf("");
+    MeshShape spoilt;
+    spoilt.vertices = {{0, 0, 0}, {4, 0, 0}, {0, 0, 4}, {4, 0, 4}, {nan, 9, 0}};
+    spoilt.triangles = {0, 2, 1, 1, 2, 3, 0, 4, 1};
+    auto floor = world.createCollider(spoilt);
+    floor->setPose({20, 0, 0}, Quaternion::identity());
+    ASSERT_TRUE(world.raycast({22, 5, 2}, Vector3::down(), 10, hit));
+    EXPECT_EQ(hit.collider, floor.get());
+    EXPECT_NEAR(hit.point.y, 0.0f, 0.02f);
 }
 
 TEST(QueriesTest, SharedMaterialIsComparedByIdentity) {
