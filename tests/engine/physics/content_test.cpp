@@ -74,6 +74,13 @@ TEST_F(PhysicsContentTest, TemplateCarsRestOnTheirWheelsOnTheSharedGround) {
         auto joint = anchor->component<ConfigurableJoint>();
         ASSERT_TRUE(joint);
         EXPECT_EQ(joint->connectedBody.get(), car->component<Rigidbody>().get());
+        ASSERT_NE(joint->joint(), nullptr);
+        const JointLimits& limits = joint->joint()->limits();
+        EXPECT_EQ(limits.linear[1], JointMotion::Locked);
+        EXPECT_EQ(limits.linearLimit, 0.25f);
+        EXPECT_EQ(limits.lowAngularXLimit, -10.0f);
+        EXPECT_EQ(limits.highAngularXLimit, 15.0f);
+        EXPECT_EQ(limits.angularYZDrive, (JointDrive{100.0f, 5.0f}));
         EXPECT_TRUE(approximately(joint->connectedAnchor, Vector3{0, 0.6f, 1.0f}, 0.01f));
         EXPECT_TRUE(
             approximately(anchor->transform().localPosition(), Vector3{0, 0.6f, 1.0f}, 0.01f));
