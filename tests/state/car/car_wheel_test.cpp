@@ -392,5 +392,34 @@ TEST(CarWheel, MissingWheelModelIsReportedAndTheWheelSwitchesOff) {
     EXPECT_FALSE(f.fl().enabled());
 }
 
+// Drift mode keeps the force application point within 0.1 .. 1 and leaving it gives back the
+// template's value exactly, whatever it was.
+TEST(CarWheel, DriftModeClampsTheForceApplicationPointAndRestoresIt) {
+    struct Case {
+        float start, drift;
+    };
+    for (const Case c : {Case{0.05f, 0.1f}, Case{0.5f, 0.5f}, Case{1.5f, 1.0f}}) {
+        CarScene scene;
+        engine::Handle<engine::GameObject> prefab =
+            scene.engine().resources().loadObject("CarPrefabs/010_Car");
+        for (const auto& wheel :
+             prefab->componentsInChildren<engine::physics::WheelColliderComponent>(true)) {
+            wheel->forceAppPointDistance = c.start;
+        }
+        scene.SpawnCar();
+        scene.frames(1);
+        for (const bool drift : {true, false, true, false}) {
+            TheManager::driftMode = drift;
+            for (Kelvo_WheelCollider* wheel : scene.wheels()) {
+                wheel->SetProperBehaviourSettings();
+                EXPECT_EQ(wheel->wheelCollider()->forceAppPointDistance(),
+                          drift ? c.drift : c.start)
+                    << c.start << " " << drift;
+            }
+            scene.frames(1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace car_test
