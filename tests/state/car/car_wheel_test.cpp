@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/body.h"
+#include "engine/physics/collider_components.h"
 #include "state/car/drift_friction.h"
 #include "state/car/kelvo_skidmarks.h"
 #include "tests/state/car/car_scene.h"
@@ -418,6 +419,34 @@ TEST(CarWheel, DriftModeClampsTheForceApplicationPointAndRestoresIt) {
             }
             scene.frames(1);
         }
+    }
+}
+
+// The wheel models stand on the ground through trigger volumes and hang at full travel in the
+// air.
+TEST(CarWheel, ModelsSitOnTheGroundThroughTriggersAndHangInTheAir) {
+    WheelFixture f;
+    engine::GameObject& zone = f.scene.engine().createObject("Zone");
+    auto& box = zone.AddComponent<engine::physics::BoxCollider>();
+    box.isTrigger = true;
+    box.center = {0.0f, 0.1f, 0.0f};
+    box.size = {10.0f, 0.2f, 10.0f};
+    box.refreshShape();
+    f.scene.seconds(2.0f);
+    for (Kelvo_WheelCollider* wheel : f.scene.wheels()) {
+        EXPECT_NEAR(wheel->wheelModel->position().y, 0.35f, 0.01f) << wheel->gameObject().name();
+    }
+
+    // Falling, so the car does not count as resting (a resting car leaves its models alone).
+    f.car->transform().setPosition({0.0f, 20.0f, 0.0f});
+    f.scene.body().setVelocity({0.0f, -1.0f, 0.0f});
+    f.scene.frames(1);
+    for (Kelvo_WheelCollider* wheel : f.scene.wheels()) {
+        const auto* collider = wheel->wheelCollider();
+        const engine::Vector3 hanging = wheel->transform().pointToWorld(collider->center()) -
+                                        wheel->transform().up() * collider->suspensionDistance();
+        const engine::Vector3 model = wheel->wheelModel->position();
+        EXPECT_NEAR((model - hanging).magnitude(), 0.0f, 1e-4f) << wheel->gameObject().name();
     }
 }
 
