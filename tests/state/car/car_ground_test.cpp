@@ -112,6 +112,18 @@ TEST(CarGround, DriftSmokeShowsOnlyInDriftMode) {
     EXPECT_TRUE(dust.gameObject().activeSelf());
     EXPECT_TRUE(dust.emissionEnabled);
     EXPECT_TRUE(rear.ap);
+
+    // Once the slide ends the dust stops at once, and its object goes a second after the last
+    // slipping step.
+    f.scene.body().setVelocity({});
+    f.scene.body().setAngularVelocity({});
+    ASSERT_TRUE(f.scene.framesUntil([&] { return !dust.emissionEnabled; }, 10));
+    f.scene.seconds(0.5f);
+    EXPECT_TRUE(dust.gameObject().activeSelf());
+    EXPECT_TRUE(rear.ap);
+    f.scene.seconds(0.7f);
+    EXPECT_FALSE(dust.gameObject().activeSelf());
+    EXPECT_FALSE(rear.ap);
 }
 
 TEST(CarGround, BurntTyresShowRimSparksWhenTheCarHasThemAndNothingWhenNot) {
