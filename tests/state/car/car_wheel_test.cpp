@@ -346,6 +346,20 @@ TEST(CarWheel, HandbrakeSlideLaysSkidmarksAndPlaysTheSkidSound) {
     ASSERT_NE(skid, nullptr);
     EXPECT_TRUE(skid->isPlaying());
     EXPECT_GT(skid->volume, 0.0f);
+
+    // Stopped, the trail ends and the sound fades out, stopping once it is down to 0.05.
+    f.scene.body().setVelocity({});
+    f.scene.body().setAngularVelocity({});
+    float lastVolume = skid->volume;
+    ASSERT_TRUE(f.scene.framesUntil(
+        [&] {
+            EXPECT_LE(skid->volume, lastVolume + 1e-6f);
+            lastVolume = skid->volume;
+            return !skid->isPlaying();
+        },
+        300));
+    EXPECT_LE(skid->volume, 0.05f);
+    EXPECT_EQ(f.rr().lastSkidmark, -1);
 }
 
 TEST(CarWheel, CamberTiltsTheModelsOppositeWaysAndLeavesTheColliderStraight) {
