@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/effects.h"
@@ -91,6 +92,32 @@ TEST(CarEffectSwitches, SkidSoundIsSharedOrOnePerWheel) {
             named += holder->child(i).gameObject().name() == "Skid Sound AudioSource" ? 1 : 0;
         }
         EXPECT_EQ(named, sources.size()) << shared;
+    }
+}
+
+// With one shared skid source, the wheel slipping most is the one that plays it: every other
+// wheel counts as skidding behind it (ties leave each of the top wheels free to play).
+TEST(CarEffectSwitches, TheWheelSlippingMostOwnsTheSharedSkidSound) {
+    CarScene scene;
+    scene.SpawnCar();
+    scene.frames(1);
+    const std::vector<Kelvo_WheelCollider*> wheels = scene.wheels();
+    struct Case {
+        float slips[4];
+        bool skidding[4];
+    };
+    const Case cases[] = {
+        {{0.1f, 0.9f, 0.3f, 0.2f}, {true, false, true, true}},
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {false, false, false, false}},
+        {{0.5f, 0.2f, 0.5f, 0.1f}, {false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            wheels[i]->totalSlip = c.slips[i];
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(wheels[i]->isSkidding(), c.skidding[i]) << i << " " << c.slips[i];
+        }
     }
 }
 
