@@ -227,5 +227,30 @@ TEST(CarInputs, ACarSwitchedOffMidShiftComesBackInFirstGearReadyToDrive) {
     EXPECT_EQ(car._gasInput(), 1.0f);
 }
 
+// Pressing the brake past half way also drags the car back in proportion to its speed, apart
+// from the wheel brakes (switched off here by a zero brake torque).
+TEST(CarInputs, AFirmBrakeDragsTheCarInProportionToItsSpeed) {
+    auto speedLost = [](float brake) {
+        CarScene scene;
+        Kelvo_CarControllerV3& car = scene.SpawnCar();
+        scene.UseMobileControls();
+        scene.StartEngine();
+        car.brakeTorque = 0.0f;
+        scene.body().setVelocity(car.transform().forward() * 20.0f);
+        scene.frames(1);
+        const float before = scene.body().velocity().magnitude();
+        for (int frame = 0; frame < 30; ++frame) {
+            car.brakeInput = brake;
+            scene.frames(1);
+        }
+        EXPECT_EQ(car.direction, 1);
+        return before - scene.body().velocity().magnitude();
+    };
+    // About 10 N per km/h on 1,500 kg: 720 N at 72 km/h slows the car near 0.5 m/s^2.
+    const float extra = speedLost(0.6f) - speedLost(0.4f);
+    EXPECT_GT(extra, 0.15f);
+    EXPECT_LT(extra, 0.4f);
+}
+
 }  // namespace
 }  // namespace car_test
