@@ -282,5 +282,46 @@ TEST(CarGearbox, ANewGearCountRemakesTheCurvesForEveryGear) {
     }
 }
 
+// Drift mode at creation pulls each tuning value into its drift range; the lower bound wins
+// where the range is upside down (a top speed under 100 km/h).
+TEST(CarGearbox, DriftModeAtCreationClampsEveryTuningValue) {
+    struct Tuning {
+        float engineTorque, steer, steerAtSpeed, maxspeed, antiRoll, helper, delay;
+    };
+    struct Case {
+        Tuning set, expected;
+    };
+    const Case cases[] = {
+        {{1500.0f, 60.0f, 300.0f, 220.0f, 1000.0f, 2.0f, 0.3f},
+         {2000.0f, 50.0f, 220.0f, 220.0f, 2500.0f, 1.0f, 0.15f}},
+        {{3000.0f, 20.0f, 50.0f, 80.0f, 6000.0f, 0.2f, 0.1f},
+         {3000.0f, 40.0f, 100.0f, 80.0f, 6000.0f, 0.5f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        CarScene scene;
+        engine::Handle<engine::GameObject> prefab =
+            scene.engine().resources().loadObject("CarPrefabs/010_Car");
+        Kelvo_CarControllerV3& t = *prefab->component<Kelvo_CarControllerV3>();
+        t.engineTorque = c.set.engineTorque;
+        t.highspeedsteerAngle = c.set.steer;
+        t.highspeedsteerAngleAtspeed = c.set.steerAtSpeed;
+        t.maxspeed = c.set.maxspeed;
+        t.antiRollFrontHorizontal = t.antiRollRearHorizontal = c.set.antiRoll;
+        t.tractionHelperStrength = c.set.helper;
+        t.gearShiftingDelay = c.set.delay;
+        TheManager::driftMode = true;
+        Kelvo_CarControllerV3& car = scene.SpawnCar();
+        scene.frames(1);
+        EXPECT_FLOAT_EQ(car.defaultEngineTorque, c.expected.engineTorque);
+        EXPECT_FLOAT_EQ(car.highspeedsteerAngle, c.expected.steer);
+        EXPECT_FLOAT_EQ(car.highspeedsteerAngleAtspeed, c.expected.steerAtSpeed);
+        EXPECT_FLOAT_EQ(car.antiRollFrontHorizontal, c.expected.antiRoll);
+        EXPECT_FLOAT_EQ(car.antiRollRearHorizontal, c.expected.antiRoll);
+        EXPECT_FLOAT_EQ(car.tractionHelperStrength, c.expected.helper);
+        EXPECT_FLOAT_EQ(car.gearShiftingDelay, c.expected.delay);
+        TheManager::driftMode = false;
+    }
+}
+
 }  // namespace
 }  // namespace car_test
