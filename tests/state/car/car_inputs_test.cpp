@@ -54,6 +54,25 @@ TEST(CarInputs, KeyboardTogglesLightsAndIndicatorsAndHoldsBoostAndNeutral) {
     EXPECT_FALSE(car.NGear);
 }
 
+// The engine key stops a running engine at once and starts a stopped one a second later.
+TEST(CarInputs, EngineKeyKillsAndRestartsTheEngine) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.StartEngine();
+    scene.seconds(1.5f);
+    engine::InputInjector& keys = engine::mediaOf(scene.engine()).injector();
+    keys.tapKey("i");
+    scene.frames(2);
+    EXPECT_FALSE(car.engineRunning);
+    EXPECT_EQ(car.fuelInput, 0.0f);
+    keys.tapKey("i");
+    scene.frames(2);
+    EXPECT_FALSE(car.engineRunning);
+    scene.seconds(1.0f);
+    EXPECT_TRUE(car.engineRunning);
+    EXPECT_EQ(car.fuelInput, 1.0f);
+}
+
 // Permanent gas holds the gas down whoever writes the inputs.
 TEST(CarInputs, PermanentGasHoldsTheGasInEveryControllerType) {
     for (const auto type :
