@@ -73,6 +73,40 @@ TEST(CarInputs, EngineKeyKillsAndRestartsTheEngine) {
     EXPECT_EQ(car.fuelInput, 1.0f);
 }
 
+// The launch margin comes back once the gas has been off for as long as it was on: standing
+// again after a launch, the first frames of gas still reach no wheel.
+TEST(CarInputs, TheLaunchMarginReturnsAfterTheGasIsReleased) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    scene.UseMobileControls();
+    car._wheelTypeChoise = WheelType::AWD;
+    scene.StartEngine();
+    scene.seconds(1.0f);
+    for (int frame = 0; frame < 70; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+    }
+    EXPECT_EQ(car.launched, 1.0f);
+    car.gasInput = 0.0f;
+    car.brakeInput = 0.8f;
+    scene.seconds(0.5f);
+    EXPECT_GT(car.launched, 0.0f);
+    scene.seconds(2.5f);
+    EXPECT_EQ(car.launched, 0.0f);
+    ASSERT_LT(car.speed, 1.0f);
+    ASSERT_EQ(car.currentGear, 0);
+    ASSERT_EQ(car.direction, 1);
+
+    car.brakeInput = 0.0f;
+    for (int frame = 1; frame <= 10; ++frame) {
+        car.gasInput = 1.0f;
+        scene.frames(1);
+        for (Kelvo_WheelCollider* wheel : scene.wheels()) {
+            EXPECT_EQ(wheel->wheelCollider()->motorTorque(), 0.0f) << "frame " << frame;
+        }
+    }
+}
+
 // Permanent gas holds the gas down whoever writes the inputs.
 TEST(CarInputs, PermanentGasHoldsTheGasInEveryControllerType) {
     for (const auto type :
