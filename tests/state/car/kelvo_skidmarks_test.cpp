@@ -109,5 +109,27 @@ TEST(KelvoSkidmarks, TrianglesFollowTheQuadsFrameByFrame) {
     EXPECT_EQ(SkidmarkTriangles(2), (std::vector<int>{0, 2, 1, 2, 3, 1, 4, 6, 5, 6, 7, 5}));
 }
 
+// The mesh is rebuilt once in a frame that added marks, however many, and not at all in a
+// frame that added none.
+TEST(KelvoSkidmarks, MeshIsRebuiltOnlyInFramesWithNewMarks) {
+    SkidmarkFixture f;
+    f.scene.frames(1);
+    const std::shared_ptr<engine::Mesh> mesh = f.filter->mesh();
+    const int start = mesh->boundsRecalculations();
+    int last = -1;
+    for (int i = 0; i < 5; ++i) {
+        last = f.marks->AddSkidMark({0.0f, 0.0f, static_cast<float>(i)}, Vector3::up(), 0.5f, last);
+    }
+    f.scene.frames(1);
+    EXPECT_EQ(mesh->boundsRecalculations(), start + 1);
+    f.scene.frames(3);
+    EXPECT_EQ(mesh->boundsRecalculations(), start + 1);
+    EXPECT_EQ(mesh->vertexCount(), 16);
+    // A refused mark (negative intensity) is no reason to rebuild.
+    EXPECT_EQ(f.marks->AddSkidMark({0.0f, 0.0f, 9.0f}, Vector3::up(), -1.0f, last), -1);
+    f.scene.frames(1);
+    EXPECT_EQ(mesh->boundsRecalculations(), start + 1);
+}
+
 }  // namespace
 }  // namespace car_test
