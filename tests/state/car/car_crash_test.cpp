@@ -64,5 +64,17 @@ TEST(CarCrash, NothingRunsInTheGarage) {
     EXPECT_EQ(f.car->speed, speedBefore);
 }
 
+// The crash test runs while the car is held for a screen too, and sideways stops count like
+// forward ones (only the horizontal speed matters).
+TEST(CarCrash, AHeldCarAndASidewaysStopReportToo) {
+    CrashFixture f;
+    f.car->canControl = false;
+    f.StepAt({0.0f, 0.0f, 0.0f});
+    f.StepAt({12.0f, -3.0f, 9.0f});  // 15 m/s horizontally
+    f.StepAt({3.0f, 20.0f, 4.0f});   // 5 m/s horizontally: a drop of 10
+    ASSERT_EQ(f.recorder->impacts.size(), 1u);
+    EXPECT_FLOAT_EQ(f.recorder->impacts[0], 10.0f);
+}
+
 }  // namespace
 }  // namespace car_test
