@@ -58,16 +58,20 @@ std::string ScriptInput::click(const engine::GameObject& element, const RunFrame
     if (!center(element, at, problem)) {
         return problem;
     }
+    // A held press keeps its finger; the click taps with another one.
+    const int finger = pressed_ ? kFinger + 1 : kFinger;
     auto& injector = engine::mediaOf(engine_).injector();
-    injector.touchDown(kFinger, at);
+    injector.touchDown(finger, at);
     frame();
-    injector.touchUp(kFinger);
+    injector.touchUp(finger);
     frame();
-    pressed_ = false;
     return {};
 }
 
 std::string ScriptInput::press(const engine::GameObject& element) {
+    if (pressed_) {
+        return "a press is already held; release it before pressing '" + element.name() + "'";
+    }
     std::string problem;
     if (!center(element, finger_, problem)) {
         return problem;
@@ -78,10 +82,9 @@ std::string ScriptInput::press(const engine::GameObject& element) {
 }
 
 std::string ScriptInput::release(const engine::GameObject& element) {
-    std::string problem;
-    engine::Vector2 at;
-    if (!center(element, at, problem)) {
-        return problem;
+    // The finger lifts even if the element went away or inactive while it was held.
+    if (!pressed_) {
+        return "nothing is pressed to release on '" + element.name() + "'";
     }
     engine::mediaOf(engine_).injector().touchUp(kFinger);
     pressed_ = false;

@@ -67,11 +67,22 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
         {"frames 2\nclick Canvas/NoSuchButton\n", 2, "line 2: no object at 'Canvas/NoSuchButton'"},
         {"wait 1\nhover Canvas\n", 2, ":2: unknown command 'hover'"},
+        {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
+        {"wait 4\npress Canvas/DriveButton\npress Canvas/DriveButton\n", 2,
+         "line 3: a press is already held"},
+        {"wait 4\nclick Canvas\n", 2, "line 2: 'Canvas' is not a UI element"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(c.script), c.status) << c.script;
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
     }
+}
+
+TEST_F(HeadlessPlayTest, PressAndReleaseOnAButtonClicksIt) {
+    EXPECT_EQ(play("wait 4\npress Canvas/DriveButton\nframes 3\nrelease Canvas/DriveButton\n"
+                   "frames 2\nexpect-scene Loader\n"),
+              0)
+        << err_.str();
 }
 
 TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
