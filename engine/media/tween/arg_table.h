@@ -34,7 +34,7 @@ struct ArgTweenSpec {
 // value types and unknown easing or loop names are skipped and described in 'problems'.
 ArgTweenSpec parseArgTable(const ArgTable& table, std::vector<std::string>* problems = nullptr);
 
-// The position at eased factor f between 'from' and the spec's target: unnamed axes keep
+// The position at eased factor f between 'from' and the tween's target: unnamed axes keep
 // their 'from' value.
 Vector3 argTweenPosition(const Vector3& from, const ArgTweenSpec& spec, float f);
 // The Euler angles at eased factor f: each named axis turns the short way round towards its
