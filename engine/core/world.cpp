@@ -87,28 +87,19 @@ void World::collectBecoming(GameObject& object, bool active, std::vector<GameObj
 
 void World::changeActivity(GameObject& object, bool nowActive) {
     std::vector<GameObject*> objects;
-    if (nowActive) {
-        collectBecoming(object, true, objects);
-        std::vector<Component*> components;
-        for (GameObject* o : objects) {
-            o->activeInHierarchy_ = true;
-            for (const auto& c : o->components_) {
-                components.push_back(c.get());
-            }
-        }
-        sortByExecutionOrder(components);
-        runEnable(components);
-        return;
-    }
-    collectBecoming(object, false, objects);
+    collectBecoming(object, nowActive, objects);
     std::vector<Component*> components;
     for (GameObject* o : objects) {
-        o->activeInHierarchy_ = false;
+        o->activeInHierarchy_ = nowActive;
         for (const auto& c : o->components_) {
             components.push_back(c.get());
         }
     }
     sortByExecutionOrder(components);
+    if (nowActive) {
+        runEnable(components);
+        return;
+    }
     for (Component* c : components) {
         if (c->live_ && !c->object_->activeInHierarchy_) {
             disableComponent(*c);
