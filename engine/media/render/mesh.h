@@ -23,7 +23,10 @@ class Mesh : public Asset {
     void setVertices(std::vector<Vector3> vertices);
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     const std::vector<int>& triangles() const { return triangles_; }
-    void setTriangles(std::vector<int> triangles) { triangles_ = std::move(triangles); }
+    void setTriangles(std::vector<int> triangles) {
+        triangles_ = std::move(triangles);
+        ++revision_;
+    }
     const std::vector<Vector3>& normals() const { return normals_; }
 
     // Area-weighted vertex normals from the triangles (up for a vertex no triangle uses).
@@ -32,6 +35,8 @@ class Mesh : public Asset {
     const Bounds& bounds() const { return bounds_; }
     int normalRecalculations() const { return normalRecalculations_; }
     int boundsRecalculations() const { return boundsRecalculations_; }
+    // Counts changes of the vertices and triangles, so a drawing cache knows to upload again.
+    int revision() const { return revision_; }
 
     // Content: "vertices" and "triangles"; bounds and normals are computed on load (not counted).
     void afterLoad() override;
@@ -44,6 +49,7 @@ class Mesh : public Asset {
     Bounds bounds_;
     int normalRecalculations_ = 0;
     int boundsRecalculations_ = 0;
+    int revision_ = 0;
 };
 
 // Simple solids made from content parameters, so templates need no model files. Each is
