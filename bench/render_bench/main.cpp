@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/media/media.h"
 #include "render_rig.h"
 
 // One frame of the render test scene at 1280x720 on whatever GL the display offers (under
@@ -11,9 +12,9 @@
 // for the GL to finish so the figures are the frame's whole cost.
 namespace {
 
-RenderRig rig() {
+RenderRig rig(const std::string& scene = "RenderTest") {
     std::string error;
-    RenderRig made = RenderRig::make(error);
+    RenderRig made = RenderRig::make(error, scene);
     if (!made.window) {
         std::cerr << "render_bench: " << error << '\n';
     }
@@ -26,6 +27,7 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
+    engine::mediaOf(*r.engine).setQualityLevel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         r.window->drawFrame();
         r.window->window().swap();
@@ -34,7 +36,13 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.window->lastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.window->lastStats().triangles);
 }
-BENCHMARK(BM_DrivingSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The argument is the quality level (0 no shadows, 1 and 2 with the sun's shadow map).
+BENCHMARK(BM_DrivingSceneFrame)
+    ->Arg(0)
+    ->Arg(2)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_ClearAndSwapFrame(benchmark::State& state) {
     RenderRig r = rig();
@@ -54,10 +62,11 @@ BENCHMARK(BM_ClearAndSwapFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
-// `render_bench --shot FILE` writes the benchmarked frame as a PNG instead of measuring.
+// `render_bench --shot FILE [SCENE]` writes the benchmarked frame (or SCENE's first second) as
+// a PNG instead of measuring.
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--shot") == 0) {
-        RenderRig r = rig();
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--shot") == 0) {
+        RenderRig r = rig(argc == 4 ? argv[3] : "RenderTest");
         std::string error;
         if (!r.window || !r.window->screenshot(argv[2], error)) {
             std::cerr << "render_bench: " << error << '\n';

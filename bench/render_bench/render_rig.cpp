@@ -4,11 +4,11 @@
 
 #include "app/game_setup.h"
 
-RenderRig RenderRig::make(std::string& error) {
+RenderRig RenderRig::make(std::string& error, const std::string& scene) {
     RenderRig rig;
     const std::filesystem::path content = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
     engine::EngineConfig config = app::GameConfig(content, {});
-    config.buildList = {"RenderTest"};
+    config.buildList = {scene};
     rig.engine = std::make_unique<engine::Engine>(std::move(config));
     app::InstallSystems(*rig.engine);
     engine::window::WindowOptions options;

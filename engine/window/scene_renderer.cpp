@@ -38,7 +38,9 @@ void main() {
 
 // A small physically based model: energy-normalised Blinn-Phong specular whose reflectance
 // goes from 4% (dielectric) to the base colour (metal), diffuse fading out with metallic.
-const char* kLitFragment = R"(#version 330 core
+// The light count and the shadow lookup are compiled in (LIGHT_COUNT, SHADOWS): the software
+// renderer pays for a loop or branch on every pixel even when a uniform switches it off.
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vSun;
@@ -50,47 +52,51 @@ uniform vec3 uEye;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform int uShadows;
+#if LIGHT_COUNT > 0
+uniform vec4 uLightPos[LIGHT_COUNT];
+uniform vec3 uLightColor[LIGHT_COUNT];
+#endif
+#if SHADOWS
 uniform sampler2DShadow uShadowMap;
+#endif
 out vec4 oColor;
 
 vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float shininess) {
     float nl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
-    vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+    float spec = exp2(shininess * log2(max(dot(n, h), 1e-4))) * (shininess + 8.0) / 25.13;
+    float m = 1.0 - max(dot(h, v), 0.0);
+    float m2 = m * m;
+    vec3 fresnel = f0 + (1.0 - f0) * (m2 * m2 * m);
     return (diffuse + fresnel * spec) * radiance * nl;
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
+    n = dot(n, v) < 0.0 ? -n : n;
     vec3 base = uColor.rgb;
     vec3 diffuse = base * (1.0 - uMetallic);
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
     float shininess = exp2(10.0 * clamp(uGloss, 0.0, 1.0) + 1.0);
     float lit = 1.0;
-    if (uShadows == 1) {
-        vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-            lit = texture(uShadowMap, vec3(p.xy, p.z - 0.003));
-        }
-    }
+#if SHADOWS
+    vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
+    lit = texture(uShadowMap, vec3(clamp(p.xy, 0.0, 1.0), min(p.z, 1.0) - 0.003));
+#endif
     vec3 color = uAmbient * base * (1.0 - 0.5 * uMetallic) + f0 * uAmbient * 0.5;
-    color += shade(n, v, -normalize(uSunDir), uSunColor * lit, diffuse, f0, shininess);
-    for (int i = 0; i < uLightCount; ++i) {
+    color += shade(n, v, -uSunDir, uSunColor * lit, diffuse, f0, shininess);
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = uLightPos[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / max(uLightPos[i].w, 0.001), 0.0, 1.0);
         color += shade(n, v, d / max(dist, 0.0001), uLightColor[i] * fall * fall, diffuse, f0,
                        shininess);
     }
+#endif
     color += uEmission;
-    oColor = vec4(pow(color, vec3(1.0 / 2.2)), uColor.a);
+    oColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a);
 }
 )";
 
@@ -151,7 +157,6 @@ Mat4 modelMatrix(const Transform& t) {
 
 SceneRenderer::SceneRenderer(const WindowLook& look)
     : look_(look),
-      lit_(kLitVertex, kLitFragment),
       sky_(kSkyVertex, kSkyFragment),
       depth_(kDepthVertex, kDepthFragment) {
     glGenVertexArrays(1, &skyVao_);
@@ -182,6 +187,18 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
+}
+
+const GlProgram& SceneRenderer::litProgram(int lights, bool shadows) {
+    const int key = lights * 2 + (shadows ? 1 : 0);
+    auto it = litPrograms_.find(key);
+    if (it == litPrograms_.end()) {
+        const std::string fragment = "#version 330 core\n#define LIGHT_COUNT " +
+                                     std::to_string(lights) + "\n#define SHADOWS " +
+                                     (shadows ? "1" : "0") + "\n" + kLitFragment;
+        it = litPrograms_.emplace(key, GlProgram(kLitVertex, fragment.c_str())).first;
+    }
+    return it->second;
 }
 
 const SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<Mesh>& mesh) {
@@ -355,21 +372,6 @@ void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLev
         glViewport(0, 0, width, height);
     }
 
-    lit_.use();
-    glUniformMatrix4fv(lit_.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
-    glUniformMatrix4fv(lit_.uniform("uSunViewProj"), 1, GL_FALSE, sunViewProj_.data());
-    glUniform3f(lit_.uniform("uEye"), eye.x, eye.y, eye.z);
-    const Vector3 sun = normalizeOr(look_.sunDirection, {0, -1, 0});
-    glUniform3f(lit_.uniform("uSunDir"), sun.x, sun.y, sun.z);
-    const float si = look_.sunIntensity;
-    glUniform3f(lit_.uniform("uSunColor"), look_.sunColor.r * si, look_.sunColor.g * si,
-                look_.sunColor.b * si);
-    glUniform3f(lit_.uniform("uAmbient"), look_.ambient.r, look_.ambient.g, look_.ambient.b);
-    glUniform1i(lit_.uniform("uShadows"), shadows ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(lit_.uniform("uShadowMap"), 0);
-
     float lightPos[kMaxLights * 4] = {};
     float lightColor[kMaxLights * 3] = {};
     int lights = 0;
@@ -387,13 +389,29 @@ void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLev
         lightColor[lights * 3 + 2] = light->color.b * light->intensity;
         ++lights;
     }
-    glUniform1i(lit_.uniform("uLightCount"), lights);
-    glUniform4fv(lit_.uniform("uLightPos"), kMaxLights, lightPos);
-    glUniform3fv(lit_.uniform("uLightColor"), kMaxLights, lightColor);
+    const GlProgram& lit = litProgram(lights, shadows);
+    lit.use();
+    glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
+    glUniformMatrix4fv(lit.uniform("uSunViewProj"), 1, GL_FALSE, sunViewProj_.data());
+    glUniform3f(lit.uniform("uEye"), eye.x, eye.y, eye.z);
+    const Vector3 sun = normalizeOr(look_.sunDirection, {0, -1, 0});
+    glUniform3f(lit.uniform("uSunDir"), sun.x, sun.y, sun.z);
+    const float si = look_.sunIntensity;
+    glUniform3f(lit.uniform("uSunColor"), look_.sunColor.r * si, look_.sunColor.g * si,
+                look_.sunColor.b * si);
+    glUniform3f(lit.uniform("uAmbient"), look_.ambient.r, look_.ambient.g, look_.ambient.b);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit.uniform("uShadowMap"), 0);
 
-    const int modelAt = lit_.uniform("uModel"), colorAt = lit_.uniform("uColor"),
-              emissionAt = lit_.uniform("uEmission"), metallicAt = lit_.uniform("uMetallic"),
-              glossAt = lit_.uniform("uGloss");
+    if (lights > 0) {
+        glUniform4fv(lit.uniform("uLightPos"), lights, lightPos);
+        glUniform3fv(lit.uniform("uLightColor"), lights, lightColor);
+    }
+
+    const int modelAt = lit.uniform("uModel"), colorAt = lit.uniform("uColor"),
+              emissionAt = lit.uniform("uEmission"), metallicAt = lit.uniform("uMetallic"),
+              glossAt = lit.uniform("uGloss");
     auto drawItems = [&](const std::vector<Item>& items) {
         for (const Item& item : items) {
             glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.data());

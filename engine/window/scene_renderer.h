@@ -54,6 +54,7 @@ class SceneRenderer {
         float distance;
     };
 
+    const GlProgram& litProgram(int lights, bool shadows);
     const GpuMesh* upload(const std::shared_ptr<Mesh>& mesh);
     void collect(Engine& engine, const Vector3& eye);
     void drawSky(const Camera* camera, const Vector2& viewport);
@@ -61,7 +62,8 @@ class SceneRenderer {
     void dropDeadMeshes();
 
     WindowLook look_;
-    GlProgram lit_, sky_, depth_;
+    GlProgram sky_, depth_;
+    std::map<int, GlProgram> litPrograms_;  // by light count and shadows
     unsigned skyVao_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     std::map<const Mesh*, GpuMesh> meshes_;

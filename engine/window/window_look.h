@@ -36,7 +36,7 @@ struct WindowLook {
     float matchWidthOrHeight = 1.0f;  // 0 matches width, 1 height
     int frameRateCap = 60;            // when the game sets none
     float shadowDistance = 60.0f;     // metres around the camera that the sun's shadow covers
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 };
 
 // Reads the look from a JSON file; any member may be left out.
