@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/media/media.h"
 #include "render_rig.h"
 
@@ -71,6 +73,13 @@ int main(int argc, char** argv) {
         if (!r.window || !r.window->screenshot(argv[2], error)) {
             std::cerr << "render_bench: " << error << '\n';
             return 2;
+        }
+        // Where the player's car is on the picture, for the screenshot check's probe.
+        if (auto car = r.engine->findWithTag("Player")) {
+            const engine::Vector3 ndc =
+                r.window->viewProjection().project(car->transform().position());
+            std::cout << "player-car " << (ndc.x + 1.0f) * 0.5f << ',' << (1.0f - ndc.y) * 0.5f
+                      << '\n';
         }
         return 0;
     }

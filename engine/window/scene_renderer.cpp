@@ -156,9 +156,7 @@ Mat4 modelMatrix(const Transform& t) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(const WindowLook& look)
-    : look_(look),
-      sky_(kSkyVertex, kSkyFragment),
-      depth_(kDepthVertex, kDepthFragment) {
+    : look_(look), sky_(kSkyVertex, kSkyFragment), depth_(kDepthVertex, kDepthFragment) {
     glGenVertexArrays(1, &skyVao_);
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowTexture_);

@@ -45,6 +45,8 @@ class WindowSystem : public EngineSystem {
     bool quitRequested() const;
     bool overlayVisible() const { return overlay_; }
     const DrawStats& lastStats() const { return stats_; }
+    // The main camera's view-projection of the last frame drawn.
+    const Mat4& viewProjection() const { return scene_->viewProjection(); }
     DesktopWindow& window() { return *window_; }
     int frameRateCap() const;
 
