@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,28 @@
 namespace engine {
 
 enum class NetworkReachability { None, CarrierData, LocalNetwork };
+
+// "none", "carrier", "lan" (the device file's and scripts' names).
+inline const char* networkName(NetworkReachability network) {
+    switch (network) {
+        case NetworkReachability::None:
+            return "none";
+        case NetworkReachability::CarrierData:
+            return "carrier";
+        case NetworkReachability::LocalNetwork:
+            return "lan";
+    }
+    return "lan";
+}
+inline std::optional<NetworkReachability> parseNetworkName(const std::string& name) {
+    for (auto network : {NetworkReachability::None, NetworkReachability::CarrierData,
+                         NetworkReachability::LocalNetwork}) {
+        if (name == networkName(network)) {
+            return network;
+        }
+    }
+    return std::nullopt;
+}
 
 // What the game can ask about the device it runs on. Everything is plain settable state so
 // tests and the headless player can stand in for any phone; nothing is read from Linux.
@@ -22,8 +45,18 @@ class DeviceInfo {
     std::string deviceModel = "Generic Android Phone";
     std::string uniqueIdentifier = "0123456789abcdef0123456789abcdef";
     bool isAndroid = true;
+    int sdkInt = 29;  // the Android API level
     NetworkReachability reachability = NetworkReachability::LocalNetwork;
     bool keepScreenAwake = false;
+    // Permission name to granted; a permission not listed counts as granted.
+    std::map<std::string, bool> permissions;
+    // Package names of the other applications on the device.
+    std::vector<std::string> installedPackages;
+
+    bool permissionGranted(const std::string& name) const {
+        const auto it = permissions.find(name);
+        return it == permissions.end() || it->second;
+    }
 
     // Battery charge in [0, 1]. An unknown level (never set, negative or NaN) reads as full,
     // so it never trips a low-battery rule.
@@ -46,6 +79,7 @@ class ScreenInfo {
     int width = 1920;
     int height = 1080;
     float dpi = 420.0f;
+    float density = 2.625f;  // the display's scale of density-independent pixels
 
     Rect safeArea() const {
         return safeArea_.value_or(
