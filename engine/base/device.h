@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -92,15 +93,30 @@ class ScreenInfo {
     std::optional<Rect> safeArea_;
 };
 
-// Application identity and the actions that leave the game; the actions are only recorded.
+// Application identity and the actions that leave the game. The actions are recorded and
+// passed to a listener (the headless player prints them and stops on a quit).
 class ApplicationInfo {
   public:
     std::string productName = "driftyard";
     std::string version = "1.0";
 
-    void openUrl(const std::string& url) { openedUrls_.push_back(url); }
+    enum class Action { OpenUrl, Quit };
+    using Listener = std::function<void(Action action, const std::string& url)>;
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+    void openUrl(const std::string& url) {
+        openedUrls_.push_back(url);
+        if (listener_) {
+            listener_(Action::OpenUrl, url);
+        }
+    }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
-    void quit() { ++quitRequests_; }
+    void quit() {
+        ++quitRequests_;
+        if (listener_) {
+            listener_(Action::Quit, {});
+        }
+    }
     bool quitRequested() const { return quitRequests_ > 0; }
     int quitRequestCount() const { return quitRequests_; }
     void clearRecords() {
@@ -111,6 +127,7 @@ class ApplicationInfo {
   private:
     std::vector<std::string> openedUrls_;
     int quitRequests_ = 0;
+    Listener listener_;
 };
 
 }  // namespace engine
