@@ -95,7 +95,9 @@ void Tilt(CommandContext& c, const CommandArgs& args) {
 
 void AddInputCommands(CommandTable& table) {
     table.add({"click", "PATH",
-               "clicks the UI element at an object path such as Canvas/Garage/DriveButton", Click});
+               "clicks the UI element at PATH; an element a player could not press prints ignored "
+               "PATH: <why>",
+               Click});
     table.add({"press", "PATH", "presses the UI element at PATH and holds it", Press});
     table.add({"release", "PATH", "releases the held press", Release});
     table.add({"drag", "PATH DX:number DY:number", "drags on the element at PATH by DX, DY pixels",

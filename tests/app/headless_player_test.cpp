@@ -62,6 +62,39 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_EQ(listing.str(), "AppOpen\tint\t1\n");
 }
 
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The same script, seed and start instant on fresh data folders replay exactly.
+TEST_F(HeadlessPlayTest, TheDemoReplaysByteForByte) {
+    const fs::path demo = ShippedContent() / "demo.script";
+    const std::vector<std::string> options = {"--seed", "7", "--now", "2026-05-01T12:00:00Z"};
+    std::string outputs[2], saves[2];
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(dir_ / "data");
+        ASSERT_EQ(playFile(demo, ShippedContent(), options), 0) << err_.str();
+        outputs[run] = out_.str();
+        saves[run] = FileBytes(dir_ / "data" / "prefs.json");
+    }
+    EXPECT_FALSE(saves[0].empty());
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+TEST_F(HeadlessPlayTest, EveryDemonstrationScriptRunsToTheEnd) {
+    for (const auto& entry : fs::directory_iterator(ShippedContent() / "scripts")) {
+        if (entry.path().extension() != ".script") {
+            continue;
+        }
+        fs::remove_all(dir_ / "data");
+        EXPECT_EQ(playFile(entry.path()), 0) << entry.path() << "\n" << err_.str();
+    }
+}
+
 TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     struct Case {
         const char* script;
