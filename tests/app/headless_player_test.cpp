@@ -66,7 +66,7 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     const Case cases[] = {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
         {"frames 2\nclick Canvas/NoSuchButton\n", 2, "line 2: no object at 'Canvas/NoSuchButton'"},
-        {"wait 1\nhover Canvas\n", 2, ":2: unknown command 'hover'"},
+        {"wait 1\nhover Canvas\n", 2, "line 2: unknown command 'hover'"},
         {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
         {"wait 4\npress Canvas/DriveButton\npress Canvas/DriveButton\n", 2,
          "line 3: a press is already held"},
