@@ -103,7 +103,8 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     };
     const Case cases[] = {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
-        {"frames 2\nclick Canvas/NoSuchButton\n", 2, "line 2: no object at 'Canvas/NoSuchButton'"},
+        {"frames 2\nclick Canvas/NoSuchButton\n", 2,
+         "line 2: 'Canvas/NoSuchButton' names nothing: no 'NoSuchButton' under 'Canvas'"},
         {"wait 4\nslide Canvas/DriveButton 1\n", 2, "line 2: 'Canvas/DriveButton' is not a slider"},
         {"wait 1\nhover Canvas\n", 2, "line 2: unknown command 'hover'"},
         {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
@@ -181,7 +182,13 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
          {"active scene Buttons", "scene Loader", "active scene Loader"},
          0,
          ""},
-        {"click Canvas/Gone\n", true, {}, 2, "line 1: no object at 'Canvas/Gone'"},
+        {"click Canvas/Gone\n", true, {}, 2, "line 1: 'Canvas/Gone' names nothing"},
+        {"click Canvas/Row[0]\nscene\nclick Canvas/Row[1]\nscene\n",
+         true,
+         {"ignored Canvas/Row[0]: not interactable", "active scene Buttons", "scene Loader",
+          "active scene Loader"},
+         0,
+         ""},
         {"preset Cash int 1500\npreset Volume float 0.25\npreset Name string Ada  of   Yard\n"
          "prefs\n",
          false,
