@@ -169,11 +169,11 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
          ""},
         // A player could not press these; the script goes on.
         {"click Canvas/Off\nclick Canvas/Locked\npress Canvas/Glass/Ghost\n"
-         "drag Toolkit/Faded 10 0\nslide Canvas/Off 1\nscene\n",
+         "release Canvas/Glass/Ghost\ndrag Toolkit/Faded 10 0\nslide Canvas/Off 1\nscene\n",
          true,
          {"ignored Canvas/Off: inactive", "ignored Canvas/Locked: not interactable",
-          "ignored Canvas/Glass/Ghost: hidden", "ignored Toolkit/Faded: hidden",
-          "ignored Canvas/Off: inactive", "active scene Buttons"},
+          "ignored Canvas/Glass/Ghost: hidden", "ignored Canvas/Glass/Ghost: hidden",
+          "ignored Toolkit/Faded: hidden", "ignored Canvas/Off: inactive", "active scene Buttons"},
          0,
          ""},
         {"click Canvas/Go\nscene\n", true, {"scene Loader", "active scene Loader"}, 0, ""},
