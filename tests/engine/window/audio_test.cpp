@@ -126,27 +126,28 @@ std::vector<float> left(AudioMixer& mixer, int frames) {
 TEST(AudioMixerTest, PitchLoopEndsAndStartPositionsMoveTheCursor) {
     struct Case {
         const char* what;
-        Voice voice;
+        float gain, pitch;
+        bool loop;
+        float startAt;
         std::vector<float> expected;
     };
-    const auto r = ramp(5);
     const Case cases[] = {
-        {"plain", {1, r, 1.0f, 1.0f, false, 0.0f}, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f}},
-        {"double pitch skips",
-         {1, r, 1.0f, 2.0f, false, 0.0f},
-         {0.0f, 0.2f, 0.4f, 0.0f, 0.0f, 0.0f}},
+        {"plain", 1.0f, 1.0f, false, 0.0f, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f}},
+        {"double pitch skips", 1.0f, 2.0f, false, 0.0f, {0.0f, 0.2f, 0.4f, 0.0f, 0.0f, 0.0f}},
         {"half pitch interpolates",
-         {1, r, 1.0f, 0.5f, false, 0.0f},
+         1.0f,
+         0.5f,
+         false,
+         0.0f,
          {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f}},
-        {"loop wraps", {1, r, 1.0f, 1.0f, true, 0.0f}, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f}},
-        {"gain", {1, r, 0.5f, 1.0f, false, 0.0f}, {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.0f}},
-        {"starts part-way",
-         {1, r, 1.0f, 1.0f, false, 0.003f},
-         {0.3f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f}},
+        {"loop wraps", 1.0f, 1.0f, true, 0.0f, {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.0f}},
+        {"gain", 0.5f, 1.0f, false, 0.0f, {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.0f}},
+        {"starts part-way", 1.0f, 1.0f, false, 0.003f, {0.3f, 0.4f, 0.0f, 0.0f, 0.0f, 0.0f}},
     };
+    const auto r = ramp(5);
     for (const Case& c : cases) {
         AudioMixer mixer(1000);
-        mixer.update({c.voice});
+        mixer.update({Voice{1, r, c.gain, c.pitch, c.loop, c.startAt}});
         EXPECT_EQ(left(mixer, 6), c.expected) << c.what;
     }
 }
