@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +14,16 @@ FontAtlas::FontAtlas(const std::filesystem::path& ttf, float bakePixels, std::st
     for (int row = kHeight - kWhiteRows; row < kHeight; ++row) {
         for (int col = 0; col < 4; ++col) {
             pixels_[static_cast<std::size_t>(row * kWidth + col)] = 255;
+        }
+    }
+    const float half = kGlowSize * 0.5f;
+    for (int y = 0; y < kGlowSize; ++y) {
+        for (int x = 0; x < kGlowSize; ++x) {
+            const float dx = (x + 0.5f - half) / half, dy = (y + 0.5f - half) / half;
+            const float fall = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            const int row = kHeight - kWhiteRows - kGlowSize + y;
+            pixels_[static_cast<std::size_t>(row * kWidth + x)] =
+                static_cast<unsigned char>(255.0f * fall * fall);
         }
     }
     std::ifstream in(ttf, std::ios::binary);
@@ -26,7 +38,7 @@ FontAtlas::FontAtlas(const std::filesystem::path& ttf, float bakePixels, std::st
     }
     stbtt_bakedchar baked[kCount];
     const int rows = stbtt_BakeFontBitmap(file.data(), 0, bakePixels_, pixels_.data(), kWidth,
-                                          kHeight - kWhiteRows, kFirst, kCount, baked);
+                                          kHeight - kWhiteRows - kGlowSize, kFirst, kCount, baked);
     if (rows == 0) {
         error = "the font " + ttf.string() + " is not a TrueType font";
         return;

@@ -11,7 +11,8 @@
 namespace engine::window {
 
 // Printable ASCII baked once into a one-channel bitmap with stb_truetype. The bottom rows of
-// the bitmap are left solid white, so plain rectangles draw from the same texture as text.
+// the bitmap are left solid white, so plain rectangles draw from the same texture as text, and
+// a soft round glow sits above them for lens flares.
 class FontAtlas {
   public:
     struct Quad {
@@ -30,6 +31,13 @@ class FontAtlas {
     float whiteU() const { return 0.5f / kWidth; }
     float whiteV() const { return (kHeight - 1.5f) / kHeight; }
 
+    // Texture area of the glow: u0, v0, u1, v1.
+    std::array<float, 4> glowArea() const {
+        return {0.0f, static_cast<float>(kHeight - kWhiteRows - kGlowSize) / kHeight,
+                static_cast<float>(kGlowSize) / kWidth,
+                static_cast<float>(kHeight - kWhiteRows) / kHeight};
+    }
+
     // Width in pixels of the text drawn `pixelSize` high.
     float measure(std::string_view text, float pixelSize) const;
     // Quads for the text drawn `pixelSize` high with its baseline starting at (x, y), y down.
@@ -41,6 +49,7 @@ class FontAtlas {
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 512;
     static constexpr int kWhiteRows = 4;
+    static constexpr int kGlowSize = 64;
     static constexpr int kFirst = 32;
     static constexpr int kCount = 95;
 

@@ -387,6 +387,25 @@ void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLev
         lightColor[lights * 3 + 2] = light->color.b * light->intensity;
         ++lights;
     }
+    // A projector (the car's LED strip) throws its material's colour on what lies around it
+    // (the ground under the car), within its reach.
+    for (const auto& projector : engine.findObjectsOfType<Projector>()) {
+        if (lights == kMaxLights || !projector || !projector->isActiveAndEnabled() ||
+            !projector->material) {
+            continue;
+        }
+        const float reach = std::max(projector->farClipPlane, 0.1f);
+        const Vector3 p = projector->transform().position();
+        const Color c = projector->material->color();
+        lightPos[lights * 4 + 0] = p.x;
+        lightPos[lights * 4 + 1] = p.y;
+        lightPos[lights * 4 + 2] = p.z;
+        lightPos[lights * 4 + 3] = reach;
+        lightColor[lights * 3 + 0] = c.r * c.a;
+        lightColor[lights * 3 + 1] = c.g * c.a;
+        lightColor[lights * 3 + 2] = c.b * c.a;
+        ++lights;
+    }
     const GlProgram& lit = litProgram(lights, shadows);
     lit.use();
     glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());

@@ -96,6 +96,12 @@ void UiBatch::text(std::string_view text, const Rect& area, float size, const Co
     }
 }
 
+void UiBatch::glow(const Vector2& centre, float radius, const Color& color) {
+    const auto [u0, v0, u1, v1] = font_.glowArea();
+    quad(Rect(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f), u0, v0, u1, v1,
+         color);
+}
+
 void UiBatch::textAt(std::string_view text, const Vector2& topLeft, float size,
                      const Color& color) {
     const float baseline = topLeft.y - size * font_.ascent();

@@ -22,6 +22,7 @@ class UiBatch : public UiSink {
 
     void rect(const Rect& area, const Color& color) override;
     void text(std::string_view text, const Rect& area, float size, const Color& color) override;
+    void glow(const Vector2& centre, float radius, const Color& color) override;
     // Text with its first line's top left corner at `topLeft`.
     void textAt(std::string_view text, const Vector2& topLeft, float size, const Color& color);
 

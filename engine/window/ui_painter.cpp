@@ -8,6 +8,8 @@
 #include "engine/core/transform.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/input/input.h"
+#include "engine/media/render/camera.h"
+#include "engine/media/render/effects.h"
 #include "engine/media/toolkit/widgets.h"
 #include "engine/window/font_atlas.h"
 
@@ -151,6 +153,27 @@ void paintUi(Engine& engine, const Input& input, const WindowLook& look, UiSink&
     CanvasPainter painter(input, look, sink);
     for (const Canvas* canvas : roots) {
         painter.paint(canvas->gameObject(), 1.0f);
+    }
+}
+
+void paintLensFlares(Engine& engine, const WindowLook& look, UiSink& sink) {
+    const Camera* camera = Camera::main(engine);
+    if (camera == nullptr) {
+        return;
+    }
+    const float height = static_cast<float>(engine.screen().height);
+    for (const auto& flare : engine.findObjectsOfType<LensFlare>()) {
+        if (!flare || !flare->isActiveAndEnabled() || flare->brightness <= 0.0f) {
+            continue;
+        }
+        const Vector3 at = camera->worldToScreenPoint(flare->transform().position());
+        if (at.z <= camera->nearClipPlane) {
+            continue;  // behind the camera
+        }
+        const float brightness = std::min(flare->brightness, look.lensFlareMaxBrightness);
+        Color color = flare->color;
+        color.a *= std::min(1.0f, brightness);
+        sink.glow({at.x, at.y}, height * look.lensFlareSize * brightness, color);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/math/color.h"
 #include "engine/base/math/rect.h"
+#include "engine/base/math/vector2.h"
 #include "engine/window/window_look.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ struct UiSink {
     virtual void rect(const Rect& area, const Color& color) = 0;
     // Text `size` pixels high, centred in the area.
     virtual void text(std::string_view text, const Rect& area, float size, const Color& color) = 0;
+    // A soft round glow fading out from its centre.
+    virtual void glow(const Vector2& centre, float radius, const Color& color) = 0;
 };
 
 // Paints the toolkit's widgets (by depth, scene order on ties) and then the canvases (by
@@ -28,5 +31,9 @@ struct UiSink {
 // draws its track and fill; a held button shows its pressed tint and a non-interactable
 // control fades.
 void paintUi(Engine& engine, const Input& input, const WindowLook& look, UiSink& sink);
+
+// Each active lens flare in front of the main camera as a glow at its place on the screen,
+// sized and faded by its brightness (0 shows nothing).
+void paintLensFlares(Engine& engine, const WindowLook& look, UiSink& sink);
 
 }  // namespace engine::window

@@ -57,6 +57,8 @@ WindowLook loadWindowLook(const std::filesystem::path& file, Log& log) {
     readString(record, "font", look.font);
     readFloat(record, "fontBakePixels", look.fontBakePixels);
     readFloat(record, "toolkitLabelHeight", look.toolkitLabelHeight);
+    readFloat(record, "lensFlareSize", look.lensFlareSize);
+    readFloat(record, "lensFlareMaxBrightness", look.lensFlareMaxBrightness);
     readFloat(record, "referenceWidth", look.referenceWidth);
     readFloat(record, "referenceHeight", look.referenceHeight);
     readFloat(record, "matchWidthOrHeight", look.matchWidthOrHeight);

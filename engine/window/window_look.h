@@ -31,6 +31,8 @@ struct WindowLook {
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     float fontBakePixels = 48.0f;
     float toolkitLabelHeight = 0.08f;  // toolkit world units
+    float lensFlareSize = 0.08f;       // glow radius at brightness 1, in screen heights
+    float lensFlareMaxBrightness = 3.0f;
     float referenceWidth = 1920.0f;
     float referenceHeight = 1080.0f;
     float matchWidthOrHeight = 1.0f;  // 0 matches width, 1 height

@@ -102,6 +102,7 @@ void WindowSystem::drawFrame() {
     const Vector2 pixels = window_->pixelSize();
     const Media* media = findMedia(engine_);
     scene_->draw(engine_, pixels, media ? media->qualityLevel() : 2, stats_);
+    paintLensFlares(engine_, look_, *ui_);
     if (Media* m = findMedia(engine_)) {
         paintUi(engine_, m->input(), look_, *ui_);
     }

@@ -27,6 +27,9 @@ struct RecordingSink : engine::window::UiSink {
     void text(std::string_view text, const Rect& area, float size, const Color& color) override {
         calls.push_back({std::string(text), area, color, size});
     }
+    void glow(const engine::Vector2& centre, float radius, const Color& color) override {
+        calls.push_back({"glow", Rect(centre.x, centre.y, radius, radius), color});
+    }
     std::vector<Call> calls;
 };
 
@@ -92,6 +95,22 @@ TEST_F(UiPainterTest, GroupsFadeFillsShortenSlidersFillAndControlsShowTheirState
     frame();
     frame();
     EXPECT_FLOAT_EQ(paint()[6].color.r, 1.0f);
+}
+
+TEST_F(UiPainterTest, LensFlaresGlowWhereTheyAreInFrontOfTheCameraByTheirBrightness) {
+    RecordingSink sink;
+    engine::window::paintLensFlares(engine(), look_, sink);
+    // Bright straight ahead; the dim one (brightness 0) and the one behind show nothing; an
+    // over-bright one is held to the look's maximum.
+    ASSERT_EQ(sink.calls.size(), 2u);
+    EXPECT_EQ(sink.calls[0].what, "glow");
+    EXPECT_NEAR(sink.calls[0].area.x, 960.0f, 0.01f);
+    EXPECT_NEAR(sink.calls[0].area.y, 540.0f, 0.01f);
+    EXPECT_FLOAT_EQ(sink.calls[0].area.width, 1080.0f * look_.lensFlareSize * 0.5f);
+    EXPECT_FLOAT_EQ(sink.calls[0].color.a, 0.5f);
+    EXPECT_FLOAT_EQ(sink.calls[1].area.width,
+                    1080.0f * look_.lensFlareSize * look_.lensFlareMaxBrightness);
+    EXPECT_FLOAT_EQ(sink.calls[1].color.a, 1.0f);
 }
 
 }  // namespace
