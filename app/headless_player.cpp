@@ -6,6 +6,7 @@
 
 #include "app/device_file.h"
 #include "app/game_setup.h"
+#include "app/play_log.h"
 #include "app/script/parser.h"
 #include "app/script/runner.h"
 #include "app/start_instant.h"
@@ -22,23 +23,6 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// --log shows every recorded line at or above its level, whatever the game's filter says;
-// --device-log only the lines that passed the filter, as a phone's own log would.
-void ConnectLog(engine::Log& log, const PlayOptions& options, std::ostream& err) {
-    const engine::LogLevel level =
-        options.deviceLog && !options.logLevelGiven ? engine::LogLevel::Info : options.logLevel;
-    auto print = [&err, level](const engine::LogRecord& record) {
-        if (record.level >= level) {
-            err << engine::logLevelName(record.level) << ": " << record.text << '\n';
-        }
-    };
-    if (options.deviceLog) {
-        log.setOutput(print);
-    } else {
-        log.setRecordOutput(print);
-    }
 }
 
 void SetStartInstant(engine::Engine& engine, const PlayOptions& options) {
@@ -92,7 +76,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
         config.randomSeed = *options.seed;
     }
     engine::Engine engine(std::move(config));
-    ConnectLog(engine.log(), options, err);
+    ConnectPlayLog(engine.log(), options, err);
     ApplyDesktopDevice(engine);
     if (options.deviceFile) {
         LoadDeviceFile(*options.deviceFile, engine);
