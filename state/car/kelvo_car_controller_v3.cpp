@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_physics.h"
+#include "state/car/drift_variables.h"
 #include "state/car/drivetrain.h"
 #include "state/car/gear_tables.h"
 #include "state/car/kelvo_create_audio_source.h"
@@ -320,7 +321,8 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         GearBox();
         Clutch();
     }
-    // Anti-roll bars and drift variables come with the driving-aid code.
+    // Anti-roll bars come with the driving-aid code.
+    DriftVariables();
 
     cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
 
@@ -330,6 +332,18 @@ void Kelvo_CarControllerV3::FixedUpdate() {
     if (engine::physics::Body* body = BodyOf(rigid); body && COM) {
         body->setCenterOfMass(transform().pointToLocal(COM->position()));
     }
+}
+
+void Kelvo_CarControllerV3::DriftVariables() {
+    engine::physics::WheelHit hit;  // zero slip without a grounded rear-right wheel
+    if (Kelvo_WheelCollider* wheel = RearRightWheelCollider.get()) {
+        if (const engine::physics::WheelCollider* collider = wheel->wheelCollider()) {
+            collider->GetGroundHit(hit);
+        }
+    }
+    const DriftVariablesState next = NextDriftVariables(driftingNow, speed, hit.sidewaysSlip);
+    driftAngle = next.driftAngle;
+    driftingNow = next.driftingNow;
 }
 
 void Kelvo_CarControllerV3::CrashTest() {
