@@ -23,6 +23,8 @@ class DeviceInfo {
     std::string uniqueIdentifier = "0123456789abcdef0123456789abcdef";
     bool isAndroid = true;
     NetworkReachability reachability = NetworkReachability::LocalNetwork;
+    // Package names of the installed apps, in the order the system lists them.
+    std::vector<std::string> installedPackages;
     bool keepScreenAwake = false;
 
     // Battery charge in [0, 1]. An unknown level (never set, negative or NaN) reads as full,
