@@ -4,60 +4,50 @@
 #include "engine/core/engine.h"
 #include "platform/device_services.h"
 #include "services/ads/ad_controller.h"
+#include "state/prefs/pref_access.h"
 
 namespace {
-
-constexpr std::string_view kAdsKey = "ADS_KEY";
-constexpr std::string_view kRateKey = "RATE_KEY";
-constexpr std::string_view kGameSessionKey = "GameSession";
-constexpr std::string_view kCrossPromotionMenuKey = "CP_Menu";
 
 engine::Prefs& Store() {
     return engine::Engine::current().prefs();
 }
 
-// The switch keys change rarely and must survive a crash right after, so they reach storage
-// at once.
-void WriteAndSave(std::string_view key, int value) {
-    Store().setInt(key, value);
-    Store().save();
-}
-
 }  // namespace
 
+// The catalogue saves "ADS_KEY" and "RATE_KEY" at once on every write.
 bool AdConstants::shouldDisplayAds() {
-    return Store().getInt(kAdsKey, 1) == 1;
+    return GetPref(Store(), PrefKeys::ADS_KEY) == 1;
 }
 
 void AdConstants::disableAds() {
-    WriteAndSave(kAdsKey, 0);
+    SetPref(Store(), PrefKeys::ADS_KEY, 0);
     if (AdController* controller = AdController::instance.get()) {
         controller->HideBanner();
     }
 }
 
 void AdConstants::EnableAds() {
-    WriteAndSave(kAdsKey, 1);
+    SetPref(Store(), PrefKeys::ADS_KEY, 1);
 }
 
 bool AdConstants::shouldDisplayRateMenu() {
-    return Store().getInt(kRateKey, 1) == 1;
+    return GetPref(Store(), PrefKeys::RATE_KEY) == 1;
 }
 
 void AdConstants::userHasRatedApp() {
-    WriteAndSave(kRateKey, 0);
+    SetPref(Store(), PrefKeys::RATE_KEY, 0);
 }
 
 bool AdConstants::shouldDisplayCPMenu() {
-    return Store().getInt(kCrossPromotionMenuKey, 1) == 1;
+    return GetPref(Store(), PrefKeys::CP_Menu) == 1;
 }
 
 void AdConstants::CountGameSession() {
-    Store().setInt(kGameSessionKey, Store().getInt(kGameSessionKey, 0) + 1);
+    SetPref(Store(), PrefKeys::GameSession, GetPref(Store(), PrefKeys::GameSession) + 1);
 }
 
 int AdConstants::getGameSession() {
-    return Store().getInt(kGameSessionKey, 0);
+    return GetPref(Store(), PrefKeys::GameSession);
 }
 
 bool AdConstants::CanShowFirstAppOpen() {
