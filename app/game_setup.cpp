@@ -2,6 +2,7 @@
 
 #include "engine/media/media.h"
 #include "engine/physics/physics_system.h"
+#include "driving/register_driving_components.h"
 #include "engine/physics/register_physics.h"
 #include "platform/register_platform_components.h"
 #include "services/register_services_components.h"
@@ -22,6 +23,7 @@ engine::EngineConfig GameConfig(const std::filesystem::path& contentDir,
     config.registrations.push_back(RegisterStateComponents);
     config.registrations.push_back(RegisterCarComponents);
     config.registrations.push_back(RegisterServicesComponents);
+    config.registrations.push_back(RegisterDrivingComponents);
     return config;
 }
 
@@ -30,6 +32,7 @@ void InstallSystems(engine::Engine& engine) {
     engine::physics::PhysicsSystem::of(engine);
     AddStateResetHooks(engine);
     AddServicesResetHooks(engine);
+    AddDrivingResetHooks(engine);
 }
 
 }  // namespace app
