@@ -51,8 +51,9 @@ void SteeringWheel::OnDragEnd() {
 
 void SteeringWheel::Update() {
     if (isHold && Interactable) {
-        wheelNewAngle = TouchAngle();
+        // Near the centre the angle jumps with every pixel: keep the last one outside.
         if ((touchPos - wheelCenter).magnitude() > centerDeadZoneRadius) {
+            wheelNewAngle = TouchAngle();
             const float change = wheelNewAngle - wheelTempAngle;
             wheelAngle += touchPos.x > wheelCenter.x ? change : -change;
         }
