@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "driving/controls/control_target.h"
 #include "engine/base/device.h"
@@ -12,10 +13,14 @@
 #include "state/car/kelvo_car_controller_v3.h"
 
 void SteeringWheel::Start() {
-    const engine::ScreenInfo& screen = engine().screen();
-    const engine::Vector3 at = transform().position();
-    wheelCenter = engine::toolkitWorldToScreen({at.x, at.y}, static_cast<float>(screen.width),
-                                               static_cast<float>(screen.height));
+    if (const std::optional<engine::Vector2> centre = engine::uiScreenCenter(gameObject())) {
+        wheelCenter = *centre;
+    } else {
+        const engine::ScreenInfo& screen = engine().screen();
+        const engine::Vector3 at = transform().position();
+        wheelCenter = engine::toolkitWorldToScreen({at.x, at.y}, static_cast<float>(screen.width),
+                                                   static_cast<float>(screen.height));
+    }
     if (!wheelRect) {
         wheelRect = engine::handleOf(transform());
     }

@@ -45,6 +45,9 @@ class DrivingScene {
         menu_->kelvoController = car_;
         MenuController::instance = menu_;
         TheManager::refs.menuController = menu_;
+        // The car's light flares, which the pedals switch.
+        TheManager::refs.brakeLensFlares = engine::handleOf(Object("BrakeFlares", false));
+        TheManager::refs.reverseLensFlares = engine::handleOf(Object("ReverseFlares", false));
     }
     ~DrivingScene() { ResetAll(); }
     DrivingScene(const DrivingScene&) = delete;

@@ -6,6 +6,7 @@
 #include "driving/controls/nitro_buttons.h"
 #include "engine/media/input/input_injector.h"
 #include "engine/media/render/camera.h"
+#include "engine/media/toolkit/widgets.h"
 #include "tests/driving/driving_scene.h"
 
 namespace driving_test {
@@ -223,13 +224,25 @@ TEST(HandBrakeButtonTest, DriftModeGivesTheWheelsTheDriftFriction) {
     EXPECT_FLOAT_EQ(rear.wheelCollider()->sidewaysFriction().extremumSlip, grip);
 }
 
-TEST(BrakeButtonTest, FullBrakeWhileHeld) {
+TEST(BrakeButtonTest, FullBrakeWithTheBrakeFlaresWhileHeldAndTheGasPutsThemOut) {
     DrivingScene scene;
     BrakeButton& brake = scene.Make<BrakeButton>("Brake");
+    engine::GameObject& brakeFlares = *TheManager::refs.brakeLensFlares;
     brake.OnPress(true);
     EXPECT_FLOAT_EQ(scene.car().brakeInput, 1.0f);
+    EXPECT_TRUE(brakeFlares.activeSelf());
     brake.OnPress(false);
     EXPECT_FLOAT_EQ(scene.car().brakeInput, 0.0f);
+    EXPECT_FALSE(brakeFlares.activeSelf());
+
+    scene.car().setEnabled(false);  // its own light step stays out of the way
+    scene.car().direction = -1;
+    brake.OnPress(true);
+    EXPECT_TRUE(TheManager::refs.reverseLensFlares->activeSelf()) << "reversing";
+    EXPECT_FALSE(brakeFlares.activeSelf());
+    scene.Make<GasButton>("Gas").OnPress(true);
+    scene.frames(1);
+    EXPECT_FALSE(TheManager::refs.reverseLensFlares->activeSelf());
 }
 
 TEST(NitroButtonsTest, TheCameraBoostNeedsMoreThanTenInTheTank) {
@@ -274,6 +287,42 @@ TEST(NitroButtonsTest, ThePickupBoostAddsToTheSecondButton) {
     nos.OnPress(true);
     EXPECT_TRUE(NOSButton::pressed);
     EXPECT_FLOAT_EQ(scene.car().boostInput, 2.51f);
+}
+
+// Real fingers on toolkit widgets: the pedal under one, the wheel under another.
+TEST(ToolkitFingers, APedalAndTheWheelTakeTheirOwnFingers) {
+    DrivingScene scene;
+    auto widget = [&](const char* name, engine::Vector3 at, engine::Vector3 size) -> auto& {
+        engine::GameObject& o = scene.engine().createObject(name);
+        o.transform().setPosition(at);
+        o.AddComponent<engine::UiWidgetCollider>().size = size;
+        return o;
+    };
+    engine::GameObject& gasObject = widget("Gas", {1.2f, -0.5f, 0.0f}, {0.3f, 0.3f, 0.0f});
+    GasButton& gas = gasObject.AddComponent<GasButton>();
+    engine::GameObject& wheelObject = widget("Wheel", {-1.2f, -0.5f, 0.0f}, {0.6f, 0.6f, 0.0f});
+    SteeringWheel& wheel = wheelObject.AddComponent<SteeringWheel>();
+    scene.frames(1);
+    const engine::Vector2 centre = *engine::uiScreenCenter(wheelObject);
+    EXPECT_EQ(wheel.wheelCenter, centre);
+
+    engine::InputInjector& input = engine::mediaOf(scene.engine()).injector();
+    input.touchDown(1, *engine::uiScreenCenter(gasObject));
+    input.touchDown(2, centre + engine::Vector2{0.0f, 100.0f});
+    scene.frames(1);
+    EXPECT_TRUE(GasButton::pressed);
+    EXPECT_TRUE(wheel.isHold);
+    input.touchMove(2, centre + engine::Vector2{100.0f, 0.0f});
+    scene.frames(2);
+    EXPECT_FLOAT_EQ(wheel.wheelAngle, 90.0f);
+    EXPECT_GT(scene.car().steerInput, 0.0f);
+    EXPECT_GT(gas.input, 0.0f);
+
+    input.touchUp(1);
+    input.touchUp(2);
+    scene.frames(1);
+    EXPECT_FALSE(GasButton::pressed);
+    EXPECT_FALSE(wheel.isHold);
 }
 
 }  // namespace
