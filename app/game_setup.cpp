@@ -1,8 +1,8 @@
 #include "app/game_setup.h"
 
+#include "driving/register_driving_components.h"
 #include "engine/media/media.h"
 #include "engine/physics/physics_system.h"
-#include "driving/register_driving_components.h"
 #include "engine/physics/register_physics.h"
 #include "platform/register_platform_components.h"
 #include "services/register_services_components.h"

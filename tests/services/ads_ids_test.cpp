@@ -73,7 +73,8 @@ TEST_F(AdsIdsTest, AMisshapenIdSwitchesOnlyItsFormatOffAndTheSettingIsReadOnce) 
     EXPECT_EQ(AdsIds::InterstitialAdUnitId(), "00000000000000aa");
     EXPECT_EQ(AdsIds::RewardedAdUnitId(), "");
     EXPECT_EQ(AdsIds::BannerAdUnitId(), "");
-    EXPECT_TRUE(log().containsSubstring(engine::LogLevel::Error, "rewarded is not of the expected form"));
+    EXPECT_TRUE(
+        log().containsSubstring(engine::LogLevel::Error, "rewarded is not of the expected form"));
     EXPECT_EQ(log().count(engine::LogLevel::Error), 1u) << "an empty id is no error";
 
     WriteFile(content.path() / "build.json", "[]");

@@ -64,8 +64,8 @@ class RecordingAdController : public AdController {
 
 class RecordingAdmob : public ZqAdmob {
   public:
-    void ShowBanner() override { calls->push_back("admob ShowBanner"); }
-    void HideBanner() override { calls->push_back("admob HideBanner"); }
+    void ShowBanner() override { calls->push_back("wrapper ShowBanner"); }
+    void HideBanner() override { calls->push_back("wrapper HideBanner"); }
     CallLog* calls = nullptr;
 };
 
