@@ -180,6 +180,8 @@ const ScriptStaticClass& TheManagerForScripts() {
             Operation("AddLevelPoints", &M::AddLevelPoints),
             Operation("SetControllerType", &SetControllerType),
             Operation("UpdateGameHour", &M::UpdateGameHour),
+            Operation("SetBrakeMaterial", &M::SetBrakeMaterial),
+            Operation("SetActiveLensFlares", &M::SetActiveLensFlares),
         }};
     return kClass;
 }
