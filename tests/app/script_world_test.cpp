@@ -248,7 +248,8 @@ constexpr const char* kSettle = "frames 50\n";
 
 TEST_F(PlayerCarScriptTest, InspectShowsTransformControllerFieldsAndTheWheelSpring) {
     ASSERT_EQ(play("frames 1\ninspect @car\n"
-                   "inspect @car>Kelvo_CarControllerV3.FrontLeftWheelCollider\n"),
+                   "inspect @car>Kelvo_CarControllerV3.FrontLeftWheelCollider\n"
+                   "inspect @car/COM parent\n"),
               0)
         << err_.str();
     EXPECT_EQ(value("name"), "Car");
@@ -262,6 +263,7 @@ TEST_F(PlayerCarScriptTest, InspectShowsTransformControllerFieldsAndTheWheelSpri
     ASSERT_FALSE(spring.empty()) << out_.str();
     EXPECT_GT(std::stof(spring), 0.0f);
     EXPECT_FALSE(value("WheelCollider.suspensionSpring.damper").empty());
+    EXPECT_NE(out_.str().find("\n@car/COM\tparent\tCar\n"), std::string::npos) << out_.str();
 }
 
 TEST_F(PlayerCarScriptTest, PushSetsTheSpeedTheControllerReads) {
