@@ -1,13 +1,14 @@
 #include "state/the_manager_script.h"
 
+#include "engine/base/error.h"
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/camera.h"
 #include "engine/media/render/effects.h"
 #include "engine/media/render/material.h"
 #include "state/car/car_collision.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_controller_v3.h"
-#include "state/car/menu_controller.h"
 #include "state/the_manager.h"
 
 // How to add a row: a static is one Static("name", TheManager::name) line in kStatics (a
@@ -23,7 +24,7 @@ using M = TheManager;
 
 engine::GameObject& Need(const engine::Handle<engine::GameObject>& object) {
     if (!object) {
-        throw engine::NullReferenceError("no object given");
+        throw engine::EngineError("no object given");
     }
     return *object;
 }
@@ -48,7 +49,7 @@ void ColorTweener(engine::Handle<engine::GameObject> object) {
 void IncreaseBlur(float blurSize, float time, engine::Handle<engine::GameObject> object) {
     auto effect = Need(object).component<engine::BlurEffect>();
     if (!effect) {
-        throw engine::NullReferenceError("no BlurEffect on '" + object->name() + "'");
+        throw engine::EngineError("no BlurEffect on '" + object->name() + "'");
     }
     effect->StartRoutine(M::IncreaseBlur(blurSize, time, effect));
 }
@@ -179,6 +180,8 @@ const ScriptStaticClass& TheManagerForScripts() {
             Operation("AddLevelPoints", &M::AddLevelPoints),
             Operation("SetControllerType", &SetControllerType),
             Operation("UpdateGameHour", &M::UpdateGameHour),
+            Operation("SetBrakeMaterial", &M::SetBrakeMaterial),
+            Operation("SetActiveLensFlares", &M::SetActiveLensFlares),
         }};
     return kClass;
 }

@@ -51,7 +51,8 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
-        .field("targetTexture", &Camera::targetTexture);
+        .field("targetTexture", &Camera::targetTexture)
+        .state("aspect", &Camera::aspect);
     reg.add<BlurEffect>("BlurEffect").field("blurSize", &BlurEffect::blurSize);
     reg.add<Light>("Light")
         .field("range", &Light::range)
