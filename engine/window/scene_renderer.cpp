@@ -17,17 +17,22 @@ namespace engine::window {
 namespace {
 
 constexpr int kMaxLights = 8;
+// Position, face normal, vertex colour.
+constexpr int kFloatsPerVertex = 10;
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uSunViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vSun;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(uModel) * aNormal;
@@ -44,6 +49,7 @@ const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vSun;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uMetallic;
@@ -75,7 +81,7 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uEye - vWorld);
     n = dot(n, v) < 0.0 ? -n : n;
-    vec3 base = uColor.rgb;
+    vec3 base = uColor.rgb * vColor.rgb;
     vec3 diffuse = base * (1.0 - uMetallic);
     vec3 f0 = mix(vec3(0.04), base, uMetallic);
     float shininess = exp2(10.0 * clamp(uGloss, 0.0, 1.0) + 1.0);
@@ -96,7 +102,7 @@ void main() {
     }
 #endif
     color += uEmission;
-    oColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a);
+    oColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
 }
 )";
 
@@ -214,9 +220,12 @@ const SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<Mesh>&
     // edges, and the lighting picks the side facing the eye, so either winding draws.
     const std::vector<Vector3> vertices = mesh->vertices();
     const std::vector<int>& triangles = mesh->triangles();
+    const std::vector<Color>& colors = mesh->colors();
+    const bool colored = colors.size() == vertices.size();
     std::vector<float> data;
-    data.reserve(triangles.size() * 6);
+    data.reserve(triangles.size() * kFloatsPerVertex);
     const int count = static_cast<int>(vertices.size());
+    gpu.translucent = false;
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
@@ -226,20 +235,27 @@ const SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<Mesh>&
         const Vector3& pb = vertices[static_cast<std::size_t>(b)];
         const Vector3& pc = vertices[static_cast<std::size_t>(c)];
         const Vector3 n = normalizeOr(cross(pb - pa, pc - pa), Vector3::up());
-        for (const Vector3* p : {&pa, &pb, &pc}) {
-            data.insert(data.end(), {p->x, p->y, p->z, n.x, n.y, n.z});
+        for (const int v : {a, b, c}) {
+            const Vector3& p = vertices[static_cast<std::size_t>(v)];
+            const Color k = colored ? colors[static_cast<std::size_t>(v)] : Color::white();
+            gpu.translucent = gpu.translucent || k.a < 0.999f;
+            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, k.r, k.g, k.b, k.a});
         }
     }
-    gpu.vertexCount = static_cast<int>(data.size() / 6);
+    gpu.vertexCount = static_cast<int>(data.size() / kFloatsPerVertex);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_DYNAMIC_DRAW);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     return &gpu;
 }
@@ -284,7 +300,7 @@ void SceneRenderer::collect(Engine& engine, const Vector3& eye) {
                       material ? material->getFloat("_Glossiness") : 0.5f};
         const Vector3 d = renderer->transform().position() - eye;
         item.distance = d.x * d.x + d.y * d.y + d.z * d.z;
-        (color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+        (color.a < 0.999f || item.mesh->translucent ? transparent_ : opaque_).push_back(item);
     }
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });

@@ -42,6 +42,7 @@ class SceneRenderer {
         int revision = -1;
         unsigned vao = 0, vbo = 0;
         int vertexCount = 0;
+        bool translucent = false;  // a vertex colour fades it (skidmarks by intensity)
     };
     struct Item {
         const GpuMesh* mesh;
