@@ -38,9 +38,11 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.window->lastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.window->lastStats().triangles);
 }
-// The argument is the quality level (0 no shadows, 1 and 2 with the sun's shadow map).
+// The argument is the quality level (0 no shadows, 1 the sun's shadow map, 2 with smoothed
+// shadow edges).
 BENCHMARK(BM_DrivingSceneFrame)
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->ArgName("quality")
     ->Unit(benchmark::kMillisecond)
