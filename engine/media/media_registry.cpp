@@ -47,6 +47,7 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("primitiveSize", &MeshFilter::primitiveSize);
     reg.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographic", &Camera::orthographic)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("targetTexture", &Camera::targetTexture);
