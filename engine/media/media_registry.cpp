@@ -52,7 +52,11 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("farClipPlane", &Camera::farClipPlane)
         .field("targetTexture", &Camera::targetTexture);
     reg.add<BlurEffect>("BlurEffect").field("blurSize", &BlurEffect::blurSize);
+    reg.enumNames<LightType>({{"Spot", LightType::Spot},
+                              {"Directional", LightType::Directional},
+                              {"Point", LightType::Point}});
     reg.add<Light>("Light")
+        .field("type", &Light::type)
         .field("range", &Light::range)
         .field("intensity", &Light::intensity)
         .field("color", &Light::color);
