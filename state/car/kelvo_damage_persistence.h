@@ -10,8 +10,8 @@ class ComponentRegistry;
 // the deformation code.
 class KelvoDamagePersistence : public engine::Component {
   public:
-    // Puts the car's body back to its undamaged state.
-    virtual void RepairCar() {}
+    // Puts the car's body back to its undamaged state; logs that it did.
+    void RepairCar();
 
     static void Register(engine::ComponentRegistry& registry);
 };
