@@ -25,7 +25,15 @@ class Kelvo_Settings;
 // under it, and a position tween for the shake.
 class Kelvo_Camera : public engine::Component {
   public:
-    enum class CameraMode { TPS = 0, FPS = 1, WHEEL = 2, FIXED = 3, CINEMATIC = 4, TOP = 5, ORBIT = 6 };
+    enum class CameraMode {
+        TPS = 0,
+        FPS = 1,
+        WHEEL = 2,
+        FIXED = 3,
+        CINEMATIC = 4,
+        TOP = 5,
+        ORBIT = 6
+    };
 
     std::shared_ptr<Kelvo_Settings> KelvoSettingsInstance;
     bool carGrounded = false;

@@ -19,6 +19,7 @@
 #include "state/car/kelvo_wheel_collider.h"
 #include "state/car/layer_editor.h"
 #include "state/car/mesh_shadow_editor.h"
+#include "state/car/required_template.h"
 #include "state/prefs/pref_access.h"
 #include "state/the_manager.h"
 
@@ -42,15 +43,6 @@ constexpr float kDrivingDamper = 3000.0f;
 constexpr Vector3 kHeadLensPivot{0.0f, 1.0f, 4.5f};
 constexpr Vector3 kRearLensPivot{0.0f, 1.0f, -4.5f};
 constexpr int kWheelCount = 4;
-
-// A template by path; a missing one is an engine error that stops the caller.
-GameObject& Template(engine::Engine& e, const std::string& path) {
-    engine::Handle<GameObject> found = e.resources().loadObject(path);
-    if (!found) {
-        throw engine::EngineError("Template \"" + path + "\" not found");
-    }
-    return *found;
-}
 
 bool IsRightWheel(int index) {
     return index % 2 == 1;
@@ -80,15 +72,16 @@ void ShiftLocalX(engine::Transform& t, float dx) {
 }
 
 // Parts (rims, tyres) on the four wheel anchors, the right-hand ones turned to face out.
-std::array<engine::Handle<GameObject>, kWheelCount> PartsOnAnchors(
-    engine::Engine& e, const std::string& path, const Vector3& scale) {
-    GameObject& source = Template(e, path);
+std::array<engine::Handle<GameObject>, kWheelCount> PartsOnAnchors(engine::Engine& e,
+                                                                   const std::string& path,
+                                                                   const Vector3& scale) {
+    GameObject& source = RequiredTemplate(e, path);
     std::array<engine::Handle<GameObject>, kWheelCount> made;
     for (int i = 0; i < kWheelCount; ++i) {
         engine::Transform& anchor =
             engine::checkedIndex(TheManager::refs.currentWheelPositions, i)->transform();
-        const Quaternion turn = IsRightWheel(i) ? Quaternion::euler(0.0f, 180.0f, 0.0f)
-                                                : Quaternion::identity();
+        const Quaternion turn =
+            IsRightWheel(i) ? Quaternion::euler(0.0f, 180.0f, 0.0f) : Quaternion::identity();
         GameObject& part = e.instantiate(source, anchor.position(), turn, anchor);
         part.transform().setLocalScale(scale);
         made[static_cast<std::size_t>(i)] = engine::handleOf(part);
@@ -116,7 +109,7 @@ void TheManager::CreateCarForGamePlay(engine::Transform& position) {
     // The upgrade levels of this car, not of whichever car the garage showed last.
     GetCurrentPerformanceValues();
 
-    GameObject& rig = e.instantiate(Template(e, "KelvoCamera"));
+    GameObject& rig = e.instantiate(RequiredTemplate(e, "KelvoCamera"));
     refs.kelvo_camera = rig.component<Kelvo_Camera>();
 
     InstantiateCar(position);
@@ -147,7 +140,7 @@ void TheManager::CreateCarForGamePlay(engine::Transform& position) {
 void TheManager::InstantiateCar(engine::Transform& position) {
     engine::Engine& e = engine::Engine::current();
     e.log().info("Creating car " + currentCarID);
-    GameObject& car = e.instantiate(Template(e, "CarPrefabs/" + currentCarID + "_Car"),
+    GameObject& car = e.instantiate(RequiredTemplate(e, "CarPrefabs/" + currentCarID + "_Car"),
                                     position.position(), Quaternion::identity());
     refs.carObject = engine::handleOf(car);
     car.SetActive(true);
@@ -179,30 +172,32 @@ void TheManager::InstantiateCar(engine::Transform& position) {
 
     refs.carStartTransform = engine::handleOf(position);
 
-    const float m =
-        GetPref(e.prefs(), PrefKeys::CarViewDistanceMultiplier, currentPlayerName);
+    const float m = GetPref(e.prefs(), PrefKeys::CarViewDistanceMultiplier, currentPlayerName);
     Kelvo_Camera& camera = *refs.kelvo_camera;
-    const float templateHeight = Template(e, "KelvoCamera").component<Kelvo_Camera>()->TPSHeight;
+    const float templateHeight =
+        RequiredTemplate(e, "KelvoCamera").component<Kelvo_Camera>()->TPSHeight;
     camera.TPSDistance = stockCarViewDistance() * ((m - 0.87f) * 1.5f + 1.0f);
     camera.TPSHeight = templateHeight * ((m - 0.97f) * 0.2f + 1.0f);
 
     CarKeeper& keeper = *refs.carKeeper;
-    for (engine::Transform* anchor : {&*keeper.hoodCameraTransform, &*keeper.insideCameraTransform}) {
-        anchor->gameObject().component<engine::physics::ConfigurableJoint>()
+    for (engine::Transform* anchor :
+         {&*keeper.hoodCameraTransform, &*keeper.insideCameraTransform}) {
+        anchor->gameObject()
+            .component<engine::physics::ConfigurableJoint>()
             ->automaticConnectedAnchor = true;
         anchor->gameObject().SetActive(true);
     }
 
-    GameObject& sound = e.instantiate(Template(e, "Misc/OffroadSound"), car.transform().position(),
-                                      car.transform().rotation(), car.transform());
+    GameObject& sound =
+        e.instantiate(RequiredTemplate(e, "Misc/OffroadSound"), car.transform().position(),
+                      car.transform().rotation(), car.transform());
     refs.offroadAudioSource = sound.component<engine::AudioSource>();
     sound.SetActive(false);
 
     const Vector3 rearLeft = controller.RearLeftWheelTransform->position();
-    GameObject& dust = e.instantiate(
-        Template(e, "Misc/KelvoWheelSandDefault"),
-        Vector3{car.transform().position().x, rearLeft.y, rearLeft.z}, car.transform().rotation(),
-        car.transform());
+    GameObject& dust = e.instantiate(RequiredTemplate(e, "Misc/KelvoWheelSandDefault"),
+                                     Vector3{car.transform().position().x, rearLeft.y, rearLeft.z},
+                                     car.transform().rotation(), car.transform());
     controller.offroadDefaultParticleObject = engine::handleOf(dust);
     controller.defaultOffroadParticle = dust.component<engine::ParticleSystem>();
     controller.offroadEmission = controller.defaultOffroadParticle->emissionEnabled;
@@ -212,7 +207,8 @@ void TheManager::InstantiateCar(engine::Transform& position) {
 
     refs.skidMat = e.resources().load<engine::Material>("Misc/SkidMat");
     if (keeper.updateEnginePitch) {
-        controller.maxEngineSoundPitch = engine::checkedIndex(keeper.enginePitch, currentEngineLevel);
+        controller.maxEngineSoundPitch =
+            engine::checkedIndex(keeper.enginePitch, currentEngineLevel);
     }
 }
 
@@ -226,7 +222,7 @@ void TheManager::InstantiateBodyParts(bool menu) {
     if (!menu) {
         Kelvo_CarControllerV3& controller = *refs.kelvo_controller;
         const Vector3 headAt = refs.headLensFlares->transform().child(0).position();
-        GameObject& head = e.instantiate(Template(e, "Misc/HeadLight"), headAt,
+        GameObject& head = e.instantiate(RequiredTemplate(e, "Misc/HeadLight"), headAt,
                                          Quaternion::identity(), controller.chassis->transform());
         head.setName("HeadLight");
         refs.headLightsParent = engine::handleOf(head);
@@ -237,10 +233,9 @@ void TheManager::InstantiateBodyParts(bool menu) {
         const Vector3 partsAt = parts.transform().position();
         const float anchorY =
             engine::checkedIndex(refs.currentWheelPositions, 0)->transform().position().y;
-        GameObject& points = e.instantiate(
-            Template(e, "Misc/CinematicCameraPositions"),
-            Vector3{partsAt.x, anchorY + 0.5f, partsAt.z}, parts.transform().rotation(),
-            parts.transform());
+        GameObject& points = e.instantiate(RequiredTemplate(e, "Misc/CinematicCameraPositions"),
+                                           Vector3{partsAt.x, anchorY + 0.5f, partsAt.z},
+                                           parts.transform().rotation(), parts.transform());
         refs.cinematicCameraPositionsParent = engine::handleOf(points);
 
         // The quaternion's y and z go in as angles, as the head light has always been tilted:
@@ -255,9 +250,8 @@ void TheManager::InstantiateBodyParts(bool menu) {
         GameObject& shadow = *keeper.shadowProjector;
         const Vector3 at = shadow.transform().position() - Vector3{0.0f, kLedDrop, 0.0f};
         engine::Transform* parent = shadow.transform().parent();
-        GameObject& led =
-            parent ? e.instantiate(shadow, at, shadow.transform().rotation(), *parent)
-                   : e.instantiate(shadow, at, shadow.transform().rotation());
+        GameObject& led = parent ? e.instantiate(shadow, at, shadow.transform().rotation(), *parent)
+                                 : e.instantiate(shadow, at, shadow.transform().rotation());
         engine::Projector& projector = *led.componentInChildren<engine::Projector>();
         projector.orthographicSize = kLedOrthographicSize;
         projector.aspectRatio = kLedAspectRatio;
@@ -266,9 +260,9 @@ void TheManager::InstantiateBodyParts(bool menu) {
         e.destroy(shadow);
     }
 
-    refs.rims = PartsOnAnchors(e, "Wheels/Rims/" + currentRimID,
-                               Vector3{1.0f, CurrentRimSize(currentTireSizeID),
-                                       CurrentRimSize(currentTireSizeID)});
+    refs.rims = PartsOnAnchors(
+        e, "Wheels/Rims/" + currentRimID,
+        Vector3{1.0f, CurrentRimSize(currentTireSizeID), CurrentRimSize(currentTireSizeID)});
     refs.tires = PartsOnAnchors(
         e, "Wheels/Tires/" + currentTireType + "/" + currentTireSizeID + "_Tire", Vector3::one());
 
@@ -276,10 +270,9 @@ void TheManager::InstantiateBodyParts(bool menu) {
 
     const float wide = currentWideBodyWidth * widthFactorForWideBodies;
     if (menu) {
-        GameObject& shadows = e.instantiate(Template(e, "CarShadows/" + currentCarID),
-                                            partKeeper.transform().position(),
-                                            partKeeper.transform().rotation(),
-                                            partKeeper.transform());
+        GameObject& shadows = e.instantiate(
+            RequiredTemplate(e, "CarShadows/" + currentCarID), partKeeper.transform().position(),
+            partKeeper.transform().rotation(), partKeeper.transform());
         (void)shadows;
         for (int i = 0; i < kWheelCount; ++i) {
             ShiftLocalX(engine::checkedIndex(refs.currentWheelPositions, i)->transform(),
@@ -322,7 +315,8 @@ void TheManager::InstantiateBodyParts(bool menu) {
 
     if (!menu) {
         for (Kelvo_WheelCollider* wheel : WheelsOf(*refs.kelvo_controller)) {
-            auto collider = wheel->gameObject().component<engine::physics::WheelColliderComponent>();
+            auto collider =
+                wheel->gameObject().component<engine::physics::WheelColliderComponent>();
             engine::physics::JointSpring spring = collider->suspensionSpring;
             spring.damper = kDrivingDamper;
             collider->suspensionSpring = spring;
@@ -340,7 +334,7 @@ void TheManager::CreateCarForMenu(engine::Transform& position, bool getCar) {
 void TheManager::InstantiateCarPartsSimple(engine::Transform& position) {
     engine::Engine& e = engine::Engine::current();
     GameObject& simple =
-        e.instantiate(Template(e, "CarPartsSimple/" + currentCarID + "_PartsSimple"),
+        e.instantiate(RequiredTemplate(e, "CarPartsSimple/" + currentCarID + "_PartsSimple"),
                       position.position(), Quaternion::identity());
     refs.carPartsSimple = engine::handleOf(simple);
     refs.currentPartKeeperSimple = simple.component<PartKeeperSimple>();

@@ -71,8 +71,8 @@ void TheManager::SetPartColors() {
          &PrefKeys::CurrentRoofMetallic, true, true},
         {"carpaint_spoiler", &spoilerMat, &PrefKeys::CurrentSpoilerColor,
          &PrefKeys::CurrentSpoilerSoftness, &PrefKeys::CurrentSpoilerMetallic, false, true},
-        {"caliper", &caliperMat, &PrefKeys::CurrentCaliperColor,
-         &PrefKeys::CurrentCaliperSoftness, &PrefKeys::CurrentCaliperMetallic, false, false},
+        {"caliper", &caliperMat, &PrefKeys::CurrentCaliperColor, &PrefKeys::CurrentCaliperSoftness,
+         &PrefKeys::CurrentCaliperMetallic, false, false},
     }};
 
     for (const PaintedPart& part : parts) {
@@ -115,7 +115,8 @@ void TheManager::SetPartColors() {
             .setFloat("_Metallic", GetPref(prefs, *part.metallic, id));
     }
     if (GetPref(prefs, PrefKeys::CarLedEnabled, id) == 1) {
-        Written(carLedMat, "carled").setColor(GetPref(prefs, log, PrefKeys::CurrentCarLedColor, id));
+        Written(carLedMat, "carled")
+            .setColor(GetPref(prefs, log, PrefKeys::CurrentCarLedColor, id));
     }
 }
 

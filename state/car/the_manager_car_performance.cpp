@@ -9,6 +9,7 @@
 #include "state/car/car_part_holders.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_wheel_collider.h"
+#include "state/car/required_template.h"
 #include "state/car/stock_car_properties.h"
 #include "state/prefs/pref_access.h"
 #include "state/the_manager.h"
@@ -17,13 +18,9 @@ namespace {
 
 // The current car's data, read from its template; a car without one is an engine error.
 StockCarProperties& CurrentStock() {
-    engine::Engine& e = engine::Engine::current();
-    const std::string path = "CarPrefabs/" + TheManager::currentCarID + "_Car";
-    engine::Handle<engine::GameObject> car = e.resources().loadObject(path);
-    if (!car) {
-        throw engine::EngineError("Template \"" + path + "\" not found");
-    }
-    return *car->component<StockCarProperties>();
+    return *RequiredTemplate(engine::Engine::current(),
+                             "CarPrefabs/" + TheManager::currentCarID + "_Car")
+                .component<StockCarProperties>();
 }
 
 void SetLocalX(engine::Transform& t, float x) {
@@ -63,7 +60,8 @@ void TheManager::SetSuspension(float camberValue, float heightValue) {
     for (const auto& [wheel, x] : wheels) {
         wheel->camber = camberValue;
         SetLocalX(wheel->transform(), x);
-        wheel->gameObject().component<engine::physics::WheelColliderComponent>()
+        wheel->gameObject()
+            .component<engine::physics::WheelColliderComponent>()
             ->suspensionDistance = heightValue;
     }
 }

@@ -22,7 +22,8 @@ engine::Routine RepairAfterDelay(engine::Handle<engine::GameObject> car) {
 
 void TheManager::RepairCarBody() {
     refs.kelvo_controller->repairNow = true;
-    ManagerRoutineHost::Get(engine::Engine::current()).StartRoutine(RepairAfterDelay(refs.carObject));
+    ManagerRoutineHost::Get(engine::Engine::current())
+        .StartRoutine(RepairAfterDelay(refs.carObject));
 }
 
 void TheManager::RepairManager() {

@@ -61,8 +61,8 @@ class AssemblyScene {
     Kelvo_CarControllerV3& controller() { return *TheManager::refs.kelvo_controller; }
     std::array<Kelvo_WheelCollider*, 4> wheels() {
         Kelvo_CarControllerV3& c = controller();
-        return {&*c.FrontLeftWheelCollider, &*c.FrontRightWheelCollider,
-                &*c.RearLeftWheelCollider, &*c.RearRightWheelCollider};
+        return {&*c.FrontLeftWheelCollider, &*c.FrontRightWheelCollider, &*c.RearLeftWheelCollider,
+                &*c.RearRightWheelCollider};
     }
     engine::physics::WheelColliderComponent& collider(int i) {
         return *wheels()[static_cast<std::size_t>(i)]

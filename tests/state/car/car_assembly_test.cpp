@@ -101,7 +101,9 @@ TEST(CarAssembly, SavedRideHeightIsClampedAndCamberSpreadsTheWheels) {
     };
     for (const Case& c : {Case{0.8f, 0.5f}, Case{0.01f, 0.06f}, Case{std::nullopt, 0.06f}}) {
         AssemblyScene s;
-        s.Template("010").component<Kelvo_CarControllerV3>()->RearRightWheelCollider->transform()
+        s.Template("010")
+            .component<Kelvo_CarControllerV3>()
+            ->RearRightWheelCollider->transform()
             .setLocalPosition({0.75f, 0.0f, -1.3f});
         SetPref(s.prefs(), PrefKeys::CurrentCamberValue, 20.0f, "010");
         if (c.height) {
@@ -111,10 +113,9 @@ TEST(CarAssembly, SavedRideHeightIsClampedAndCamberSpreadsTheWheels) {
         ASSERT_EQ(s.Errors(), 0u);
         EXPECT_FLOAT_EQ(TheManager::stockFrontPositionX, 0.8f);
         EXPECT_FLOAT_EQ(TheManager::stockRearPositionX, 0.75f);
-        const std::array<Vector3, 4> expected = {Vector3{-0.85f, 0.0f, 1.4f},
-                                                 Vector3{0.85f, 0.0f, 1.4f},
-                                                 Vector3{-0.85f, 0.0f, -1.3f},
-                                                 Vector3{0.85f, 0.0f, -1.3f}};
+        const std::array<Vector3, 4> expected = {
+            Vector3{-0.85f, 0.0f, 1.4f}, Vector3{0.85f, 0.0f, 1.4f}, Vector3{-0.85f, 0.0f, -1.3f},
+            Vector3{0.85f, 0.0f, -1.3f}};
         for (int i = 0; i < 4; ++i) {
             ExpectNear(s.wheels()[static_cast<std::size_t>(i)]->transform().localPosition(),
                        expected[static_cast<std::size_t>(i)]);
@@ -312,7 +313,8 @@ TEST(CarAssembly, LightsAnchorsAndSoundsAreSetUp) {
     EXPECT_EQ(FrontLens::pivot.get(), keeper.headLensPivot.get());
     EXPECT_EQ(RearLensFlare::pivot.get(), keeper.rearLensPivot.get());
 
-    for (engine::Transform* anchor : {&*keeper.hoodCameraTransform, &*keeper.insideCameraTransform}) {
+    for (engine::Transform* anchor :
+         {&*keeper.hoodCameraTransform, &*keeper.insideCameraTransform}) {
         EXPECT_TRUE(anchor->gameObject().activeSelf());
         EXPECT_TRUE(anchor->gameObject()
                         .component<engine::physics::ConfigurableJoint>()
@@ -327,7 +329,8 @@ TEST(CarAssembly, LightsAnchorsAndSoundsAreSetUp) {
     EXPECT_NEAR(dust.z, c.RearLeftWheelTransform->position().z, kEps);
     EXPECT_TRUE(c.defaultOffroadParticle);
     EXPECT_EQ(c.mainOffroadParticleModule.get(), c.defaultOffroadParticle.get());
-    EXPECT_EQ(c.defaultOffroadParticleMat, s.engine().resources().load<engine::Material>("Misc/SandDust"));
+    EXPECT_EQ(c.defaultOffroadParticleMat,
+              s.engine().resources().load<engine::Material>("Misc/SandDust"));
     EXPECT_EQ(r.skidMat, s.engine().resources().load<engine::Material>("Misc/SkidMat"));
     EXPECT_EQ(TheManager::brakeLightMat,
               s.engine().resources().load<engine::Material>("BrakeLightMaterials/010"));
@@ -353,9 +356,9 @@ TEST(CarAssembly, TheLedUnderglowReplacesTheShadowProjectorOnlyWhenSwitchedOn) {
         EXPECT_EQ(copy.parent(), shadow->parent());
         ExpectNear(copy.transform().position(),
                    shadow->transform().position() - Vector3{0.0f, 0.1f, 0.0f});
-        EXPECT_NEAR(engine::Quaternion::angle(copy.transform().rotation(),
-                                              shadow->transform().rotation()),
-                    0.0f, 1e-3f);
+        EXPECT_NEAR(
+            engine::Quaternion::angle(copy.transform().rotation(), shadow->transform().rotation()),
+            0.0f, 1e-3f);
         engine::Projector& projector = *copy.component<engine::Projector>();
         EXPECT_FLOAT_EQ(projector.orthographicSize, 2.3f);
         EXPECT_FLOAT_EQ(projector.aspectRatio, 0.55f);
@@ -427,8 +430,8 @@ TEST(CarPerformance, UpgradeFormulasAccumulateTyreTimeAndDurability) {
     SetPref(s.prefs(), PrefKeys::CurrentChassisLevel, 4, "010");
     TheManager::GetStockPerformanceValues();
     TheManager::GetPerformanceValues();
-    EXPECT_NEAR(TheManager::tireTime, 3.0f, kEps);      // 6 / 3 + 1
-    EXPECT_NEAR(TheManager::durability, 6.75f, kEps);   // 0.75 + 2 + 4
+    EXPECT_NEAR(TheManager::tireTime, 3.0f, kEps);        // 6 / 3 + 1
+    EXPECT_NEAR(TheManager::durability, 6.75f, kEps);     // 0.75 + 2 + 4
     EXPECT_NEAR(TheManager::gearDelayToSet, 0.2f, kEps);  // 0.3 - 3 / 30
     EXPECT_NEAR(TheManager::turboToSet, 0.5f, kEps);
     EXPECT_NEAR(TheManager::engineTorqueToSet, 2600.0f + 180.0f + 280.0f, 1e-3f);

@@ -40,7 +40,8 @@ TEST(CarContent, EveryCarAssemblesWithoutAnError) {
 TEST(CarContent, EachCarCarriesWhatTheAssemblyReads) {
     CarScene scene;
     engine::Resources& res = scene.engine().resources();
-    const std::vector<std::string> wheelOrder = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+    const std::vector<std::string> wheelOrder = {"FrontLeft", "FrontRight", "RearLeft",
+                                                 "RearRight"};
     for (const std::string& id : kCars) {
         engine::GameObject& car = *res.loadObject("CarPrefabs/" + id + "_Car");
         const StockCarProperties& stock = *car.component<StockCarProperties>();

@@ -43,9 +43,10 @@ struct Flags {
     bool atCreation;
     bool atFirstEnable;
 };
-const std::vector<Flags> kFlagCases = {
-    {false, false, true, true}, {true, false, false, true}, {false, true, false, false},
-    {true, true, false, false}};
+const std::vector<Flags> kFlagCases = {{false, false, true, true},
+                                       {true, false, false, true},
+                                       {false, true, false, false},
+                                       {true, true, false, false}};
 
 TEST(CarEditors, LayerEditorAppliesAtCreationFirstEnableOrOnlyWhenCalled) {
     for (const Flags& f : kFlagCases) {
@@ -125,8 +126,9 @@ TEST(CarParts, VideosWatchedIsKeptPerPartAndSavedAtOnce) {
         config.contentDir = CarContent();
         config.dataDir = dir;
         config.buildList = {"CarTestGround"};
-        config.registrations = {&engine::RegisterMediaComponents, &engine::RegisterPhysicsComponents,
-                                &RegisterStateComponents, &RegisterCarComponents};
+        config.registrations = {&engine::RegisterMediaComponents,
+                                &engine::RegisterPhysicsComponents, &RegisterStateComponents,
+                                &RegisterCarComponents};
         engine::Engine e(config);
         engine::Handle<engine::GameObject> rim = e.resources().loadObject("Wheels/Rims/080");
         PartProperties& part = *rim->component<PartProperties>();

@@ -30,9 +30,7 @@ struct PaintFixture {
         TheManager::GetMaterials();
         TheManager::GetCurrentCarValues(true);
     }
-    void Save(const ColorPref& key, const Color& color) {
-        SetPref(s.prefs(), key, color, "010");
-    }
+    void Save(const ColorPref& key, const Color& color) { SetPref(s.prefs(), key, color, "010"); }
     void Save(const FloatPref& key, float value) { SetPref(s.prefs(), key, value, "010"); }
     AssemblyScene s;
 };
@@ -62,9 +60,13 @@ TEST(CarPaint, MaterialsAreTheSharedAssetsInTableOrder) {
     }
     // The car's renderers draw with the same objects.
     engine::GameObject& car = f.s.Template("010");
-    auto body = car.transform().findChild("c/Chassis/Body")->gameObject().component<engine::MeshRenderer>();
+    auto body =
+        car.transform().findChild("c/Chassis/Body")->gameObject().component<engine::MeshRenderer>();
     EXPECT_EQ(body->sharedMaterial().get(), TheManager::carMainMaterial.get());
-    auto brake = car.transform().findChild("c/Chassis/BrakeLightLeft")->gameObject().component<engine::MeshRenderer>();
+    auto brake = car.transform()
+                     .findChild("c/Chassis/BrakeLightLeft")
+                     ->gameObject()
+                     .component<engine::MeshRenderer>();
     EXPECT_EQ(brake->sharedMaterial().get(), TheManager::brakeLightMat.get());
 }
 
@@ -173,9 +175,10 @@ TEST(CarLights, BrakeFlaresGoingForwardReverseFlaresInReverse) {
     AssemblyScene s;
     s.Build();
     ASSERT_EQ(s.Errors(), 0u);
-    const std::vector<Case> cases = {
-        {1, true, true, false}, {1, false, false, false}, {-1, true, false, true},
-        {-1, false, false, false}};
+    const std::vector<Case> cases = {{1, true, true, false},
+                                     {1, false, false, false},
+                                     {-1, true, false, true},
+                                     {-1, false, false, false}};
     for (const Case& c : cases) {
         TheManager::refs.brakeLensFlares->SetActive(!c.brake);
         TheManager::refs.reverseLensFlares->SetActive(!c.reverse);
@@ -235,9 +238,9 @@ TEST(CarLights, FlaresFadeWithTheCameraDistance) {
         float brightness;
         float tolerance;
     };
-    const std::vector<Case> cases = {{0.0f, 1.0f, kEps},      {5.0f, 0.642857f, kEps},
-                                     {10.0f, 0.0f, kEps},     {5.92f, 0.5f, 1e-3f},
-                                     {8.37f, 0.0f, 1e-3f},    {20.0f, 0.0f, kEps}};
+    const std::vector<Case> cases = {{0.0f, 1.0f, kEps},   {5.0f, 0.642857f, kEps},
+                                     {10.0f, 0.0f, kEps},  {5.92f, 0.5f, 1e-3f},
+                                     {8.37f, 0.0f, 1e-3f}, {20.0f, 0.0f, kEps}};
     for (const Case& c : cases) {
         AssemblyScene s;
         EXPECT_NEAR(FadedBrightness<RearLensFlare>(s, 1.0f, c.distance), c.brightness, c.tolerance)
