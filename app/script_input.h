@@ -8,6 +8,10 @@
 
 namespace app {
 
+// A key as a script names it ("Space", "LeftShift", "UpArrow") in the input layer's names
+// ("space", "left shift", "up").
+std::string InputKeyName(std::string_view scriptName);
+
 // The script's pointer, key and tilt commands, delivered through the engine's input layer as a
 // device would deliver them (touches at a UI element's screen centre, finger 0).
 class ScriptInput {
@@ -23,6 +27,8 @@ class ScriptInput {
     // Moves the finger by (dx, dy) pixels over a few frames; presses first (and releases after)
     // unless the element is already pressed.
     std::string drag(const engine::GameObject& element, float dx, float dy, const RunFrame& frame);
+    // Whether a press is held.
+    bool holding() const { return pressed_; }
     void key(std::string_view name, bool down);
     void tilt(float x);
 
