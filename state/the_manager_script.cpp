@@ -1,5 +1,6 @@
 #include "state/the_manager_script.h"
 
+#include "engine/base/error.h"
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/camera.h"
@@ -23,7 +24,7 @@ using M = TheManager;
 
 engine::GameObject& Need(const engine::Handle<engine::GameObject>& object) {
     if (!object) {
-        throw engine::NullReferenceError("no object given");
+        throw engine::EngineError("no object given");
     }
     return *object;
 }
@@ -48,7 +49,7 @@ void ColorTweener(engine::Handle<engine::GameObject> object) {
 void IncreaseBlur(float blurSize, float time, engine::Handle<engine::GameObject> object) {
     auto effect = Need(object).component<engine::BlurEffect>();
     if (!effect) {
-        throw engine::NullReferenceError("no BlurEffect on '" + object->name() + "'");
+        throw engine::EngineError("no BlurEffect on '" + object->name() + "'");
     }
     effect->StartRoutine(M::IncreaseBlur(blurSize, time, effect));
 }

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace app {
+namespace app::script {
 namespace {
 
 struct Segment {
@@ -32,6 +32,14 @@ Segment ParseSegment(std::string_view text) {
         }
     }
     return {text, -1};
+}
+
+std::string SegmentText(const Segment& segment) {
+    std::string text(segment.name);
+    if (segment.index >= 0) {
+        text += "[" + std::to_string(segment.index) + "]";
+    }
+    return text;
 }
 
 std::vector<Segment> SplitPath(std::string_view path) {
@@ -80,24 +88,19 @@ class PathSearch {
     }
 
     std::string problem(std::string_view path, std::string_view base) const {
-        const Segment& failed = segments_[failedDepth_];
-        std::string part(failed.name);
-        if (failed.index >= 0) {
-            part += "[" + std::to_string(failed.index) + "]";
-        }
+        std::string text = "no object at '" + std::string(path) + "' " + std::string(base);
         if (failedDepth_ == 0) {
-            return "'" + std::string(path) + "' names nothing: no object '" + part + "' " +
-                   std::string(base);
+            return text;
         }
         std::string parent;
-        for (std::size_t i = 0; i < failedDepth_; ++i) {
-            parent += (i ? "/" : "") + std::string(segments_[i].name);
-            if (segments_[i].index >= 0) {
-                parent += "[" + std::to_string(segments_[i].index) + "]";
+        for (std::size_t i = 0; i <= failedDepth_; ++i) {
+            if (i == failedDepth_) {
+                text += ": no '" + SegmentText(segments_[i]) + "' under '" + parent + "'";
+            } else {
+                parent += (i ? "/" : "") + SegmentText(segments_[i]);
             }
         }
-        return "'" + std::string(path) + "' names nothing: no '" + part + "' under '" + parent +
-               "'";
+        return text;
     }
 
   private:
@@ -157,4 +160,4 @@ std::string ObjectPathOf(const engine::GameObject& object) {
     return segment;
 }
 
-}  // namespace app
+}  // namespace app::script
