@@ -88,19 +88,15 @@ class PathSearch {
     }
 
     std::string problem(std::string_view path, std::string_view base) const {
-        std::string text = "no object at '" + std::string(path) + "' " + std::string(base);
+        const std::string text = "'" + std::string(path) + "' names nothing: ";
         if (failedDepth_ == 0) {
-            return text;
+            return text + "no object '" + SegmentText(segments_[0]) + "' " + std::string(base);
         }
         std::string parent;
-        for (std::size_t i = 0; i <= failedDepth_; ++i) {
-            if (i == failedDepth_) {
-                text += ": no '" + SegmentText(segments_[i]) + "' under '" + parent + "'";
-            } else {
-                parent += (i ? "/" : "") + SegmentText(segments_[i]);
-            }
+        for (std::size_t i = 0; i < failedDepth_; ++i) {
+            parent += (i ? "/" : "") + SegmentText(segments_[i]);
         }
-        return text;
+        return text + "no '" + SegmentText(segments_[failedDepth_]) + "' under '" + parent + "'";
     }
 
   private:

@@ -1,7 +1,6 @@
 #include "app/script/pointer_target.h"
 
 #include "app/script/object_path.h"
-
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/toolkit/widgets.h"
 

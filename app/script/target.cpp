@@ -99,31 +99,36 @@ std::string_view SplitIndex(std::string_view text, std::optional<std::size_t>& i
 // Follows a visited reference value; fails when it is null or no reference.
 engine::GameObject& Follow(std::string_view whole, std::string_view part,
                            const std::function<void(engine::FieldVisitor&)>& visit,
-                           std::optional<std::size_t> index) {
+                           std::optional<std::size_t> index, const std::string& nullNote = "") {
     ReferenceReader reader(index);
     visit(reader);
     if (!reader.problem.empty()) {
         Fail(whole, part, reader.problem);
     }
     if (!reader.target) {
-        Fail(whole, part, "is null");
+        Fail(whole, part, "is null" + nullNote);
     }
     return const_cast<engine::GameObject&>(*reader.target);
 }
 
+// `field[i]` of TheManager. A shorthand (`@car`) names the static it reads when that is null
+// or has no row yet.
 engine::GameObject& FollowStatic(engine::Engine& engine, std::string_view whole,
-                                 std::string_view part, std::string_view fieldText) {
+                                 std::string_view part, std::string_view fieldText,
+                                 bool shorthand = false) {
     std::optional<std::size_t> index;
     const std::string_view name = SplitIndex(fieldText, index);
     const ScriptStaticClass& statics = TheManagerForScripts();
+    const std::string note =
+        shorthand ? " (" + statics.name + "." + std::string(name) + ")" : std::string();
     for (const ScriptStatic& row : statics.statics) {
         if (row.name == name) {
             return Follow(
                 whole, part, [&](engine::FieldVisitor& v) { row.visit(v, engine.registry()); },
-                index);
+                index, note);
         }
     }
-    Fail(whole, part, "names no static of " + statics.name);
+    Fail(whole, part, shorthand ? "is null" + note : "names no static of " + statics.name);
 }
 
 // `Type.field[i]` on `object`.
@@ -218,7 +223,7 @@ Target ResolveTarget(engine::Engine& engine, std::string_view text) {
         const std::string_view word = car ? "@car" : "@camera";
         const std::string_view rest = base.substr(word.size());
         engine::GameObject& root =
-            FollowStatic(engine, text, word, car ? "carObject" : "kelvo_camera");
+            FollowStatic(engine, text, word, car ? "carObject" : "kelvo_camera", true);
         current = &Below(root, text, rest.empty() ? rest : rest.substr(1));
     } else {
         ObjectPathResult found = FindObjectPath(engine, base);

@@ -402,7 +402,7 @@ void AddWorldCommands(CommandTable& table) {
                "text, interactable, enabled, value, fill, alpha or fov",
                Print});
     table.add({"count", "TYPE",
-               "prints `count TYPE N`, the enabled components of TYPE on active objects", Count});
+               "prints count TYPE N: the enabled components of TYPE on active objects", Count});
     table.add({"call", "NAME.METHOD [ARGS...]",
                "runs a static operation (TheManager.X) or a method on the first active "
                "component of a type",

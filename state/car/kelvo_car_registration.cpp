@@ -134,7 +134,6 @@ void RegisterKelvoCarController(engine::ComponentRegistry& registry) {
         .field("defaultOffroadParticle", &C::defaultOffroadParticle)
         .field("mainOffroadParticleModule", &C::mainOffroadParticleModule)
         .field("repairNow", &C::repairNow)
-        .field("direction", &C::direction)
         .field("rimSparkleRL", &C::rimSparkleRL)
         .field("rimSparkleRR", &C::rimSparkleRR)
         // Run-time state, so that inspection and tests see it.

@@ -222,6 +222,13 @@ TEST_F(HeadlessPlayTest, PressAndReleaseOnAButtonClicksIt) {
         << err_.str();
 }
 
+TEST_F(HeadlessPlayTest, ADamagedSaveFoundWhileTheEngineStartsIsReported) {
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "prefs.json") << "{broken";
+    EXPECT_EQ(play("frames 1\n"), 0);
+    EXPECT_NE(err_.str().find("is damaged"), std::string::npos) << err_.str();
+}
+
 TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
     EXPECT_EQ(playFile(dir_ / "absent.script"), 2);
     EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
