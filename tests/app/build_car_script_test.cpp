@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/cli.h"
 
@@ -68,6 +71,56 @@ TEST_F(BuildCarScriptTest, AnEngineErrorInTheAssemblyIsLoggedAndTheScriptGoesOn)
     EXPECT_NE(err_.str().find("Template \"CarPrefabs/_Car\" not found"), std::string::npos)
         << err_.str();
     EXPECT_NE(out_.str().find("scene MainMenuGarage\n"), std::string::npos);
+}
+
+// The shipped demonstration: car 020 with the seeded save.
+TEST_F(BuildCarScriptTest, TheDemonstrationBuildsTheSeededCar) {
+    std::ifstream file(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "scripts" /
+                       "car-assembly.script");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_EQ(play(script.str(), "warning"), 0) << err_.str();
+    std::map<std::string, std::string> values;
+    std::istringstream lines(out_.str());
+    for (std::string line; std::getline(lines, line);) {
+        const auto tab = line.rfind('\t');
+        if (tab != std::string::npos) {
+            values[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+    }
+    auto number = [&](const std::string& key) { return std::stof(values.at(key)); };
+    const std::string c = "@car\tKelvo_CarControllerV3.";
+    EXPECT_EQ(values[c + "engineTorque"], "2400");
+    EXPECT_NEAR(number(c + "maxspeed"), 230.0f, 0.01f);
+    EXPECT_EQ(values[c + "maxEngineSoundPitch"], "1.6");
+    const std::string wheel = "@car>Kelvo_CarControllerV3.";
+    const std::vector<std::pair<std::string, float>> x = {{"FrontLeftWheelCollider", -0.8f},
+                                                          {"FrontRightWheelCollider", 0.8f},
+                                                          {"RearLeftWheelCollider", -0.8f},
+                                                          {"RearRightWheelCollider", 0.8f}};
+    for (const auto& [name, expected] : x) {
+        const std::string position = values.at(wheel + name + "\tlocalPosition");
+        EXPECT_NEAR(std::stof(position.substr(1)), expected, 1e-5f) << name;
+    }
+    const std::string fl = wheel + "FrontLeftWheelCollider\tWheelCollider.";
+    EXPECT_EQ(values[fl + "suspensionDistance"], "0.5");
+    EXPECT_EQ(values[fl + "suspensionSpring.damper"], "3000");
+    EXPECT_EQ(values["@manager>rims[0]\tPartProperties.partNo"], "050");
+    EXPECT_EQ(values["@manager>rims[1]\tlocalScale"], "(1, 0.8, 0.8)");
+    EXPECT_EQ(values["@manager>tires[2]\tPartProperties.partNo"], "060");
+    EXPECT_EQ(values["@manager>calipers[1]\tlocalScale"], "(-1, 1, 1)");
+    EXPECT_EQ(values["@manager>calipers[3]\tlocalScale"], "(-1, 1, 1)");
+    EXPECT_EQ(values["@manager>backLensFlares\tactiveSelf"], "True");
+    EXPECT_EQ(values["@manager>brakeLensFlares\tactiveSelf"], "False");
+    EXPECT_EQ(values["@car>CarKeeper.ledProjector\tProjector.orthographicSize"], "2.3");
+    EXPECT_EQ(values["@car>CarKeeper.ledProjector\tProjector.aspectRatio"], "0.55");
+    EXPECT_NEAR(number("@camera\tKelvo_Camera.TPSDistance"), 5.5f, 1e-5f);
+    EXPECT_EQ(values["@manager\tcarInstantiated"], "True");
+    const std::string body = "res:CarMaterials/carpaint_main\t";
+    EXPECT_EQ(values[body + "_Color"], "(0.2, 0.4, 0.6, 1)");
+    EXPECT_NEAR(number(body + "_Glossiness"), 0.9f * 0.92f, 1e-6f);
+    EXPECT_EQ(values[body + "_ReflectionGlossiness"], "0.9");
+    EXPECT_EQ(values[body + "_Metallic"], "0.4");
 }
 
 }  // namespace
