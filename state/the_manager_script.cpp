@@ -1,6 +1,5 @@
 #include "state/the_manager_script.h"
 
-#include "engine/base/error.h"
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/camera.h"
@@ -8,9 +7,9 @@
 #include "engine/media/render/material.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_part_holders.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
-#include "state/car/menu_controller.h"
 #include "state/the_manager.h"
 
 // How to add a row: a static is one Static("name", TheManager::name) line in kStatics (a
@@ -26,7 +25,7 @@ using M = TheManager;
 
 engine::GameObject& Need(const engine::Handle<engine::GameObject>& object) {
     if (!object) {
-        throw engine::EngineError("no object given");
+        throw engine::NullReferenceError("no object given");
     }
     return *object;
 }
@@ -51,7 +50,7 @@ void ColorTweener(engine::Handle<engine::GameObject> object) {
 void IncreaseBlur(float blurSize, float time, engine::Handle<engine::GameObject> object) {
     auto effect = Need(object).component<engine::BlurEffect>();
     if (!effect) {
-        throw engine::EngineError("no BlurEffect on '" + object->name() + "'");
+        throw engine::NullReferenceError("no BlurEffect on '" + object->name() + "'");
     }
     effect->StartRoutine(M::IncreaseBlur(blurSize, time, effect));
 }

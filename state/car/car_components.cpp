@@ -6,6 +6,7 @@
 #include "state/car/car_drive_log.h"
 #include "state/car/car_lens_flares.h"
 #include "state/car/car_part_holders.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_damage_persistence.h"
@@ -14,7 +15,6 @@
 #include "state/car/kelvo_skidmarks.h"
 #include "state/car/layer_editor.h"
 #include "state/car/manager_routine_host.h"
-#include "state/car/menu_controller.h"
 #include "state/car/mesh_shadow_editor.h"
 #include "state/car/part_properties.h"
 #include "state/car/terrain.h"
@@ -28,10 +28,10 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     registry.add<CarCollision>("CarCollision")
         .priority(90)
         .field("grounded", &CarCollision::grounded);
-    registry.add<MenuController>("MenuController")
-        .field("gearTriangle", &MenuController::gearTriangle)
-        .field("dirtRoadMaterial", &MenuController::dirtRoadMaterial)
-        .field("rimSparkleAudio", &MenuController::rimSparkleAudio);
+    registry.add<DrivingSceneLink>("DrivingSceneLink")
+        .field("gearTriangle", &DrivingSceneLink::gearTriangle)
+        .field("dirtRoadMaterial", &DrivingSceneLink::dirtRoadMaterial)
+        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
