@@ -128,26 +128,27 @@ ObjectPathResult FindChildPath(engine::GameObject& from, std::string_view path) 
 }
 
 std::string ObjectPathOf(const engine::GameObject& object) {
+    // Same-named siblings before it; a template's root is among no scene roots and gets none.
     int sameBefore = 0;
-    auto counts = [&](const engine::GameObject& sibling) {
+    bool found = false;
+    auto count = [&](const engine::GameObject& sibling) {
         if (&sibling == &object) {
-            return false;
-        }
-        if (sibling.name() == object.name() && !sibling.destroyPending()) {
+            found = true;
+        } else if (sibling.name() == object.name() && !sibling.destroyPending()) {
             ++sameBefore;
         }
-        return true;
+        return !found;
     };
     if (const engine::GameObject* parent = object.parent()) {
-        for (int i = 0; i < parent->childCount() && counts(parent->childAt(i)); ++i) {
+        for (int i = 0; i < parent->childCount() && count(parent->childAt(i)); ++i) {
         }
     } else {
         const engine::World& world = object.engine().world();
-        for (int i = 0; i < world.rootCount() && counts(world.rootAt(i)); ++i) {
+        for (int i = 0; i < world.rootCount() && count(world.rootAt(i)); ++i) {
         }
     }
     std::string segment = object.name();
-    if (sameBefore > 0) {
+    if (found && sameBefore > 0) {
         segment += "[" + std::to_string(sameBefore) + "]";
     }
     if (const engine::GameObject* parent = object.parent()) {

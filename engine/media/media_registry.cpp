@@ -50,7 +50,8 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("orthographic", &Camera::orthographic)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
-        .field("targetTexture", &Camera::targetTexture);
+        .field("targetTexture", &Camera::targetTexture)
+        .state("aspect", &Camera::aspect);
     reg.add<BlurEffect>("BlurEffect").field("blurSize", &BlurEffect::blurSize);
     reg.enumNames<LightType>({{"Spot", LightType::Spot},
                               {"Directional", LightType::Directional},

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/cli.h"
 #include "app/game_setup.h"
 #include "app/script/parser.h"
@@ -27,7 +29,9 @@ struct PlayResult {
 
 // Plays a script through the executable's command line on the script test content.
 PlayResult PlayScript(const std::string& script) {
-    const fs::path dir = fs::temp_directory_path() / "driftyard-script-world";
+    // One folder per process: other checkouts may run these tests at the same time.
+    const fs::path dir =
+        fs::temp_directory_path() / ("driftyard-script-world-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "test.script") << script;
