@@ -254,7 +254,8 @@ TEST(GameSoundsTest, EveryClipFileDecodesAtItsStatedLength) {
             continue;
         }
         const engine::Json asset = engine::parseJson(engine::readWholeFile(entry.path()));
-        if (asset.value("type", "") != "AudioClip" || !asset["fields"].contains("file")) {
+        if (!asset.is_object() || asset.value("type", "") != "AudioClip" ||
+            !asset.contains("fields") || !asset["fields"].contains("file")) {
             continue;
         }
         const std::string file = asset["fields"]["file"].get<std::string>();
