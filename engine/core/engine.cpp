@@ -36,7 +36,7 @@ std::vector<std::string> readBuildList(const std::filesystem::path& contentDir, 
             if (name.is_string()) {
                 names.push_back(name.get<std::string>());
             } else {
-                log.error("build.json: scene names are strings, not " + name.dump());
+                log.error("build.json: scene names are strings, not " + jsonExcerpt(name));
             }
         }
     } catch (const std::exception& e) {

@@ -246,8 +246,8 @@ void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, co
         if (!field) {
             reader.warning("unknown field");
         } else if (!field->read(owner, value, reader)) {
-            reader.error(std::string("expected ") + field->typeName + ", got " + value.dump() +
-                         "; the default is kept");
+            reader.error(std::string("expected ") + field->typeName + ", got " +
+                         jsonExcerpt(value) + "; the default is kept");
         }
         reader.popField();
     }

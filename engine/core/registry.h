@@ -239,7 +239,7 @@ struct FieldTraits<std::vector<T>> {
             if (!ok) {
                 // Reported here, naming the entry; the whole array keeps its default.
                 reader.error(std::string("expected ") + FieldTraits<T>::typeName() + ", got " +
-                             json[i].dump() + "; the array keeps its default");
+                             jsonExcerpt(json[i]) + "; the array keeps its default");
             }
             reader.popField();
             if (!ok) {
