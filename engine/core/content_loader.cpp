@@ -34,6 +34,12 @@ std::unique_ptr<GameObject> ContentLoader::buildTree(const Json& json,
     std::unique_ptr<GameObject> object;
     if (json.contains("instance")) {
         const Json& instance = json["instance"];
+        if (instance.is_string()) {
+            if (const auto cycle = engine_.resources().templateCycle(instance.get<std::string>())) {
+                error("template cycle " + *cycle + "; the inner instance is left out");
+                return nullptr;
+            }
+        }
         Handle<GameObject> source =
             instance.is_string() ? engine_.resources().loadObject(instance.get<std::string>())
                                  : Handle<GameObject>();

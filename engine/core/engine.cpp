@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/delayed_calls.h"
@@ -202,7 +203,10 @@ void Engine::physicsSteps() {
     // The tolerance keeps float rounding from skipping a step the clock has reached.
     // A time scale above 1 lengthens the game frame past the cap; the steps of one frame stay
     // within what the longest frame allows, and the excess is dropped.
-    const int maxSteps = step > 0.0 ? static_cast<int>(std::ceil(time_.maxFrameTime() / step)) : 0;
+    // Counted in a type that saturates, so no step the clock accepts can overflow it.
+    constexpr double kStepLimit = 100000.0;
+    const double wanted = step > 0.0 ? std::ceil(time_.maxFrameTime() / step) : 0.0;
+    const int maxSteps = static_cast<int>(std::clamp(wanted, 0.0, kStepLimit));
     int steps = 0;
     while (physicsAccumulator_ + 1e-6 >= step && step > 0.0) {
         if (steps++ == maxSteps) {

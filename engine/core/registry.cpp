@@ -297,6 +297,15 @@ void remapHandle(Handle<Component>& handle, const CloneMap& map) {
     }
 }
 
+void reportOutOfRange(const Json& json, const FieldRange& range, FieldReader& reader) {
+    const auto number = [](double v) { return formatFloat(static_cast<float>(v)); };
+    const std::string bounds =
+        range.min == -std::numeric_limits<double>::max()
+            ? "a finite number of at most " + number(range.max)
+            : "a finite number from " + number(range.min) + " to " + number(range.max);
+    reader.error(jsonExcerpt(json) + " is not " + bounds + "; the default is kept");
+}
+
 void FieldReader::pushField(std::string_view name) {
     fieldPath_.emplace_back(name);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -281,8 +283,23 @@ using FieldTable = std::vector<FieldInfo>;
 void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, const Json& json,
                     FieldReader& reader);
 
+// The plausible values of a number read from content. A value outside them, or not finite, is
+// logged (naming the object and field) and the field keeps its default: the constructor's
+// value. Bounds exist where a wild value would hang, exhaust memory or poison a simulation.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+};
+// A duration the game waits on: finite and at most an hour (values below zero keep the
+// meaning each reader gives them).
+inline constexpr FieldRange kDurationRange{-std::numeric_limits<double>::max(), 3600.0};
+
+// Logs a value refused by its FieldRange.
+void reportOutOfRange(const Json& json, const FieldRange& range, FieldReader& reader);
+
 template <class Owner, class Base, class V>
-FieldInfo makeField(std::string_view name, V Owner::*member) {
+FieldInfo makeField(std::string_view name, V Owner::*member,
+                    std::optional<FieldRange> range = std::nullopt) {
     static_assert(std::is_default_constructible_v<V>, "field types must be default-constructible");
     FieldInfo f;
     f.name = std::string(name);
@@ -294,9 +311,29 @@ FieldInfo makeField(std::string_view name, V Owner::*member) {
             return static_cast<Owner&>(*static_cast<Base*>(p));
         }
     };
-    f.read = [member, ownerOf](void* owner, const Json& json, FieldReader& reader) {
-        return FieldTraits<V>::read(json, ownerOf(owner).*member, reader);
-    };
+    if constexpr (std::is_arithmetic_v<V>) {
+        if (range) {
+            f.read = [member, ownerOf, r = *range](void* owner, const Json& json,
+                                                   FieldReader& reader) {
+                V value = ownerOf(owner).*member;
+                if (!FieldTraits<V>::read(json, value, reader)) {
+                    return false;
+                }
+                const double d = static_cast<double>(value);
+                if (std::isfinite(d) && d >= r.min && d <= r.max) {
+                    ownerOf(owner).*member = value;
+                } else {
+                    reportOutOfRange(json, r, reader);
+                }
+                return true;
+            };
+        }
+    }
+    if (!f.read) {
+        f.read = [member, ownerOf](void* owner, const Json& json, FieldReader& reader) {
+            return FieldTraits<V>::read(json, ownerOf(owner).*member, reader);
+        };
+    }
     f.copy = [member, ownerOf](void* target, const void* source) {
         ownerOf(target).*member = ownerOf(const_cast<void*>(source)).*member;
     };
@@ -440,6 +477,14 @@ class ComponentBuilder {
         type_->fields.push_back(makeField<Owner, Component>(name, member));
         return *this;
     }
+    // A number field with plausible bounds (see FieldRange).
+    template <class Owner, class V>
+    ComponentBuilder& field(std::string_view name, V Owner::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<Owner, T>, "field of another class");
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<Owner, Component>(name, member, range));
+        return *this;
+    }
     template <class Owner>
     ComponentBuilder& method(std::string_view name, void (Owner::*fn)()) {
         type_->methods.push_back({std::string(name), 0, [fn](Component& c, const MethodArg&) {
@@ -503,6 +548,12 @@ class RecordBuilder {
         type_->fields.push_back(makeField<T, void>(name, member));
         return *this;
     }
+    template <class V>
+    RecordBuilder& field(std::string_view name, V T::*member, FieldRange range) {
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<T, void>(name, member, range));
+        return *this;
+    }
 
   private:
     RecordType* type_;
@@ -516,6 +567,13 @@ class AssetBuilder {
     AssetBuilder& field(std::string_view name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "field of another class");
         type_->fields.push_back(makeField<Owner, Asset>(name, member));
+        return *this;
+    }
+    template <class Owner, class V>
+    AssetBuilder& field(std::string_view name, V Owner::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<Owner, T>, "field of another class");
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<Owner, Asset>(name, member, range));
         return *this;
     }
 
