@@ -1,11 +1,15 @@
 #include "app/cli.h"
 
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 
 #include "app/headless_player.h"
 #include "app/prefs_command.h"
+#include "app/script/command_table.h"
+#include "app/start_instant.h"
 #include "engine/base/files.h"
+#include "engine/base/json.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -17,8 +21,12 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL]\n"
+    "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
     "  driftyard prefs list [--data-dir DIR]\n"
-    "  driftyard prefs get KEY [--data-dir DIR]\n";
+    "  driftyard prefs get KEY [--data-dir DIR]\n"
+    "  driftyard prefs set KEY int|float|string VALUE [--data-dir DIR]\n"
+    "  driftyard prefs delete KEY [--data-dir DIR]\n"
+    "  driftyard help script\n";
 
 int Usage(std::ostream& err, const std::string& problem) {
     err << "driftyard: " << problem << '\n' << kUsage;
@@ -42,7 +50,8 @@ std::filesystem::path ExecutableDir() {
     return std::filesystem::current_path();
 }
 
-// Reads "--name VALUE" options after the subcommand words; returns an error text or empty.
+// Reads "--name VALUE" options anywhere among the words after the subcommand; returns an
+// error text or empty.
 std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayOptions& play,
                         std::vector<std::string>& positional) {
     for (size_t i = from; i < args.size(); ++i) {
@@ -72,10 +81,31 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
         } else if (a == "--log") {
             if (!value(v))
                 return "--log needs a level";
-            auto level = engine::parseLogLevel(v);
+            auto level = v == "all" ? engine::LogLevel::Info : engine::parseLogLevel(v);
             if (!level)
-                return "unknown log level '" + v + "' (info, warning, error)";
+                return "unknown log level '" + v + "' (all, info, warning, error)";
             play.logLevel = *level;
+            play.logLevelGiven = true;
+        } else if (a == "--device-log") {
+            play.deviceLog = true;
+        } else if (a == "--seed") {
+            if (!value(v))
+                return "--seed needs a number";
+            const auto seed = engine::parseIntText(v);
+            if (!seed || *seed < 0 || *seed > std::numeric_limits<std::uint32_t>::max())
+                return "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+            play.seed = static_cast<std::uint32_t>(*seed);
+        } else if (a == "--now") {
+            if (!value(v))
+                return "--now needs an ISO date-time or 'system'";
+            if (v != "system" && !ParseStartInstant(v))
+                return "--now takes an ISO date-time (2026-01-01T00:00:00Z) or 'system', not '" +
+                       v + "'";
+            play.now = v;
+        } else if (a == "--device") {
+            if (!value(v))
+                return "--device needs a file";
+            play.deviceFile = v;
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option '" + a + "'";
         } else {
@@ -83,6 +113,32 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
         }
     }
     return {};
+}
+
+int RunPrefs(const std::vector<std::string>& words, const std::filesystem::path& dataDir,
+             std::ostream& out, std::ostream& err) {
+    const std::string verb = words.empty() ? "" : words[0];
+    if (verb == "list" && words.size() == 1) {
+        return ListPrefs(dataDir, out, err);
+    }
+    if (verb == "get" && words.size() == 2) {
+        return GetPref(dataDir, words[1], out, err);
+    }
+    if (verb == "delete" && words.size() == 2) {
+        return DeletePref(dataDir, words[1], err);
+    }
+    if (verb == "set" && words.size() >= 4) {
+        std::string value = words[3];
+        for (size_t i = 4; i < words.size(); ++i) {
+            value += ' ' + words[i];
+        }
+        const int status = SetPref(dataDir, words[1], words[2], value, err);
+        if (status == 2) {
+            err << kUsage;
+        }
+        return status;
+    }
+    return Usage(err, "prefs takes 'list', 'get KEY', 'set KEY TYPE VALUE' or 'delete KEY'");
 }
 
 }  // namespace
@@ -136,15 +192,16 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         if (options.dataDir.empty())
             options.dataDir = engine::defaultDataDirectory();
-        if (positional.size() == 1 && positional[0] == "list") {
-            return ListPrefs(options.dataDir, out, err);
-        }
-        if (positional.size() == 2 && positional[0] == "get") {
-            return GetPref(options.dataDir, positional[1], out, err);
-        }
-        return Usage(err, "prefs takes 'list' or 'get KEY'");
+        return RunPrefs(positional, options.dataDir, out, err);
     }
     if (command == "--help" || command == "help") {
+        if (args.size() == 2 && args[1] == "script") {
+            script::PrintCommandTable(out);
+            return 0;
+        }
+        if (args.size() > 1) {
+            return Usage(err, "help takes nothing or 'script'");
+        }
         out << kUsage;
         return 0;
     }

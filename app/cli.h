@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -17,11 +18,17 @@ struct PlayOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     engine::LogLevel logLevel = engine::LogLevel::Warning;
+    bool logLevelGiven = false;
+    // Only the lines that passed the game's own log filter, as a phone's log shows them.
+    bool deviceLog = false;
+    std::optional<std::uint32_t> seed;  // none: the engine's fixed seed
+    std::string now;                    // "system", an ISO date-time, or empty for the default
+    std::optional<std::filesystem::path> deviceFile;
 };
 
 // Runs the command line (without the program name). Returns the process exit status:
-// 0 success, 1 a failed check (expect-scene, prefs get of an absent key), 2 a usage or
-// script error.
+// 0 success, 1 a failed check (expect-scene, wait-scene, prefs get of an absent key), 2 a
+// usage or script error.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // The content folder beside the binary (or its parent), else the one in the source tree.

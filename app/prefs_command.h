@@ -11,5 +11,17 @@ int ListPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
 // `prefs get KEY`: the value alone; status 1 when the key is absent.
 int GetPref(const std::filesystem::path& dataDir, const std::string& key, std::ostream& out,
             std::ostream& err);
+// `prefs set KEY int|float|string VALUE`: written and saved as the game's store writes it.
+// Status 2 for a bad type or a value that is not of it, 1 when the save fails.
+int SetPref(const std::filesystem::path& dataDir, const std::string& key, const std::string& type,
+            const std::string& value, std::ostream& err);
+// `prefs delete KEY`: status 1 when the save fails; an absent key is no error.
+int DeletePref(const std::filesystem::path& dataDir, const std::string& key, std::ostream& err);
+
+// Why VALUE cannot be stored as TYPE ("int", "float", "string"), or empty when it can.
+std::string PrefValueProblem(const std::string& type, const std::string& value);
+
+// The line printed for one key by `prefs list` and the script's `prefs`.
+std::string PrefLine(const std::string& key, const std::string& type, const std::string& value);
 
 }  // namespace app

@@ -11,6 +11,8 @@ namespace {
 constexpr int kFinger = 0;
 constexpr int kDragFrames = 5;
 
+}  // namespace
+
 // Script key names are written as on a keyboard ("Space", "LeftShift"); the input layer
 // uses lower case with spaces ("space", "left shift").
 std::string InputKeyName(std::string_view name) {
@@ -35,8 +37,6 @@ std::string InputKeyName(std::string_view name) {
     }
     return out;
 }
-
-}  // namespace
 
 bool ScriptInput::center(const engine::GameObject& element, engine::Vector2& out,
                          std::string& problem) const {

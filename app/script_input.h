@@ -8,6 +8,10 @@
 
 namespace app {
 
+// A key as a script names it ("Space", "LeftShift", "UpArrow") in the input layer's names
+// ("space", "left shift", "up").
+std::string InputKeyName(std::string_view scriptName);
+
 // The script's pointer, key and tilt commands, delivered through the engine's input layer as a
 // device would deliver them (touches at a UI element's screen centre, finger 0).
 class ScriptInput {

@@ -68,12 +68,20 @@ void Log::setOutput(Output output) {
     output_ = std::move(output);
 }
 
+void Log::setRecordOutput(Output output) {
+    std::lock_guard lock(mutex_);
+    recordOutput_ = std::move(output);
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
     LogRecord record{level, std::string(text), frame_,
                      filter_ == LogFilter::EveryMessage || level != LogLevel::Info};
     if (record.passedFilter && output_) {
         output_(record);
+    }
+    if (recordOutput_) {
+        recordOutput_(record);
     }
     if (capacity_ == 0) {
         return;

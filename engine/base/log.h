@@ -52,6 +52,9 @@ class Log {
     // Called (under the log's lock, so it must not log) for each message that passes the
     // filter.
     void setOutput(Output output);
+    // Called (under the lock too) for every message, whether it passed the filter or not, so a
+    // tool can show what the game's filter hides.
+    void setRecordOutput(Output output);
 
     void write(LogLevel level, std::string_view text);
     void info(std::string_view text) { write(LogLevel::Info, text); }
@@ -105,6 +108,7 @@ class Log {
     LogFilter filter_ = LogFilter::EveryMessage;
     int frame_ = 0;
     Output output_;
+    Output recordOutput_;
 };
 
 }  // namespace engine

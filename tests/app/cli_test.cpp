@@ -55,6 +55,73 @@ TEST_F(CliTest, PrefsListPrintsEveryKeySortedWithItsType) {
     EXPECT_EQ(out_.str(), "");
 }
 
+TEST_F(CliTest, PrefsSetThenGetReadsBackEachTypeAsTheGameStoresIt) {
+    struct Case {
+        std::vector<std::string> set;  // after "prefs set", the data folder added at the end
+        std::string key;
+        std::string type, value;  // as `prefs list` shows them
+    };
+    const Case cases[] = {
+        {{"Cash", "int", "-1500"}, "Cash", "int", "-1500"},
+        {{"AudioVolume", "float", "0.1"}, "AudioVolume", "float", "0.1"},
+        {{"PlayerName", "string", "Ada", "of", "the", "yard"},
+         "PlayerName",
+         "string",
+         "Ada of the yard"},
+        {{"CurrentCarID", "string", "010"}, "CurrentCarID", "string", "010"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"prefs", "set"};
+        args.insert(args.end(), c.set.begin(), c.set.end());
+        args.insert(args.end(), {"--data-dir", dir_.string()});
+        ASSERT_EQ(run(args), 0) << c.key << err_.str();
+        // Options may stand before the words too.
+        ASSERT_EQ(run({"prefs", "--data-dir", dir_.string(), "get", c.key}), 0) << c.key;
+        EXPECT_EQ(out_.str(), c.value + "\n");
+        engine::Log log;
+        engine::Prefs prefs(log, dir_);
+        ASSERT_TRUE(prefs.typeOf(c.key).has_value());
+        EXPECT_EQ(engine::prefTypeName(*prefs.typeOf(c.key)), c.type);
+    }
+    // A set replaces the type as the store does.
+    ASSERT_EQ(run({"prefs", "set", "Cash", "string", "lots", "--data-dir", dir_.string()}), 0);
+    ASSERT_EQ(run({"prefs", "list", "--data-dir", dir_.string()}), 0);
+    EXPECT_NE(out_.str().find("Cash\tstring\tlots\n"), std::string::npos) << out_.str();
+
+    ASSERT_EQ(run({"prefs", "delete", "Cash", "--data-dir", dir_.string()}), 0) << err_.str();
+    EXPECT_EQ(run({"prefs", "get", "Cash", "--data-dir", dir_.string()}), 1);
+    EXPECT_NE(err_.str().find("no saved preference 'Cash'"), std::string::npos);
+    // Deleting what is not there is no error.
+    EXPECT_EQ(run({"prefs", "delete", "Cash", "--data-dir", dir_.string()}), 0);
+}
+
+TEST_F(CliTest, PrefsSetRefusesABadTypeOrValueAndWritesNothing) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"Cash", "long", "5"},         {"Cash", "int", "5.5"},
+        {"Cash", "int", "3000000000"}, {"Cash", "int", "12abc"},
+        {"Volume", "float", "loud"},   {"Volume", "float", "nan"},
+        {"Volume", "float", "inf"},    {"Cash", "int"},
+    };
+    for (const auto& words : bad) {
+        std::vector<std::string> args = {"prefs", "set"};
+        args.insert(args.end(), words.begin(), words.end());
+        args.insert(args.end(), {"--data-dir", dir_.string()});
+        EXPECT_EQ(run(args), 2) << words[0] << " " << words[1];
+        EXPECT_NE(err_.str().find("usage"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "prefs.json"));
+}
+
+TEST_F(CliTest, HelpScriptPrintsEveryCommandOfTheTable) {
+    ASSERT_EQ(run({"help", "script"}), 0);
+    const std::string out = out_.str();
+    for (const char* line :
+         {"wait S\t", "wait-scene NAME [S]\t", "preset KEY int|float|string VALUE...\t",
+          "key down|up NAME\t", "drag PATH DX DY\t", "time\t"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    }
+}
+
 TEST_F(CliTest, UsageErrorsExitWithStatusTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -64,6 +131,12 @@ TEST_F(CliTest, UsageErrorsExitWithStatusTwo) {
         {"play", "--headless", "--log", "loud"},
         {"play", "--headless", "--script"},
         {"play", "--turbo"},
+        {"play", "--headless", "--seed", "-1"},
+        {"play", "--headless", "--seed", "many"},
+        {"play", "--headless", "--now", "yesterday"},
+        {"play", "--headless", "--now", "2026-02-30T00:00:00Z"},
+        {"play", "--headless", "--device"},
+        {"help", "cars"},
     };
     for (const auto& args : bad) {
         EXPECT_EQ(run(args), 2) << (args.empty() ? "(none)" : args[0]);

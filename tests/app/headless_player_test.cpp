@@ -22,19 +22,24 @@ class HeadlessPlayTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    int play(const std::string& script) {
+    int play(const std::string& script, const fs::path& content = ShippedContent(),
+             std::vector<std::string> options = {}) {
         const fs::path file = dir_ / "test.script";
         std::ofstream(file) << script;
-        return playFile(file);
+        return playFile(file, content, std::move(options));
     }
-    int playFile(const fs::path& file) {
+    int playFile(const fs::path& file, const fs::path& content = ShippedContent(),
+                 std::vector<std::string> options = {}) {
         out_.str("");
         err_.str("");
-        return app::RunCli({"play", "--headless", "--script", file.string(), "--data-dir",
-                            (dir_ / "data").string(), "--content",
-                            (fs::path(DRIFTYARD_SOURCE_DIR) / "content").string()},
-                           out_, err_);
+        std::vector<std::string> args = {"play",        "--headless",    "--script",
+                                         file.string(), "--data-dir",    (dir_ / "data").string(),
+                                         "--content",   content.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        return app::RunCli(args, out_, err_);
     }
+    static fs::path ShippedContent() { return fs::path(DRIFTYARD_SOURCE_DIR) / "content"; }
+    static fs::path ButtonsContent() { return fs::path(DRIFTYARD_TEST_DATA) / "app" / "buttons"; }
 
     fs::path dir_;
     std::ostringstream out_, err_;
@@ -66,7 +71,8 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     const Case cases[] = {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
         {"frames 2\nclick Canvas/NoSuchButton\n", 2, "line 2: no object at 'Canvas/NoSuchButton'"},
-        {"wait 1\nhover Canvas\n", 2, ":2: unknown command 'hover'"},
+        {"wait 4\nslide Canvas/DriveButton 1\n", 2, "line 2: 'Canvas/DriveButton' is not a slider"},
+        {"wait 1\nhover Canvas\n", 2, "line 2: unknown command 'hover'"},
         {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
         {"wait 4\npress Canvas/DriveButton\npress Canvas/DriveButton\n", 2,
          "line 3: a press is already held"},
@@ -75,6 +81,97 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     for (const Case& c : cases) {
         EXPECT_EQ(play(c.script), c.status) << c.script;
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    }
+}
+
+// Each text of `expected` must appear on standard output, in this order.
+TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
+    struct Case {
+        const char* script;
+        bool buttons;  // the buttons test content instead of the shipped game
+        std::vector<std::string> expected;
+        int status;
+        const char* error;  // in standard error, or "" for none
+    };
+    const Case cases[] = {
+        {"wait 1\nhover Canvas\n", false, {}, 2, "driftyard: line 2: unknown command 'hover'"},
+        {"wait\n", false, {}, 2, "line 1: 'wait' takes 1 argument(s) (wait S), got 0"},
+        {"frames 2\nwait soon\n", false, {}, 2, "line 2: 'soon' is not a number of seconds"},
+        {"frames 1e19\n", false, {}, 2, "line 1: '1e19' frames is more than the limit"},
+        {"wait 1e12\n", false, {}, 2, "line 1: '1e12' seconds is more than the limit"},
+        {"key down Hyperdrive\n", false, {}, 2, "line 1: unknown key 'Hyperdrive'"},
+        {"frames 1\npreset Cash int 5\n", false, {}, 2, "line 2: 'preset' must come before"},
+        {"wait-scene MainMenuGarage\nscene\n",
+         false,
+         {"scene Splash", "scene MainMenuGarage", "active scene MainMenuGarage"},
+         0,
+         ""},
+        {"wait-scene GamePlayScene 2\n",
+         false,
+         {"scene Splash"},
+         1,
+         "line 1: scene 'GamePlayScene' not reached within 2 s; the active scene is 'Splash'"},
+        {"wait-scene Garage\n", false, {}, 2, "line 1: no scene 'Garage' in the build list"},
+        {"wait-scene MainMenuGarage\nopen GamePlayScene\nwait-scene GamePlayScene 10\n",
+         false,
+         {"scene MainMenuGarage", "scene Loader", "scene GamePlayScene"},
+         0,
+         ""},
+        {"open Nowhere\n", false, {}, 2, "line 1: no scene 'Nowhere' in the build list"},
+        {"frames 30\ntime\nwait 0.5\ntime\n",
+         false,
+         {"time game=0.500 real=0.500 scale=1", "time game=1.000 real=1.000 scale=1"},
+         0,
+         ""},
+        {"background\nwait 1\n",
+         false,
+         {},
+         1,
+         "line 2: wait 1: the game is in the background, so game time does not advance"},
+        {"background\nwait-real 1\nforeground\nwait 1\ntime\n",
+         false,
+         {"time game=1.000 real=2.000 scale=1"},
+         0,
+         ""},
+        // A player could not press these; the script goes on.
+        {"click Canvas/Off\nclick Canvas/Locked\npress Canvas/Glass/Ghost\n"
+         "drag Toolkit/Faded 10 0\nslide Canvas/Off 1\nscene\n",
+         true,
+         {"ignored Canvas/Off: inactive", "ignored Canvas/Locked: not interactable",
+          "ignored Canvas/Glass/Ghost: hidden", "ignored Toolkit/Faded: hidden",
+          "ignored Canvas/Off: inactive", "active scene Buttons"},
+         0,
+         ""},
+        {"click Canvas/Go\nscene\n", true, {"scene Loader", "active scene Loader"}, 0, ""},
+        {"slide Canvas/Volume 0.2\nscene\nslide Canvas/Volume 0.9\nscene\n",
+         true,
+         {"active scene Buttons", "scene Loader", "active scene Loader"},
+         0,
+         ""},
+        {"click Canvas/Gone\n", true, {}, 2, "line 1: no object at 'Canvas/Gone'"},
+        {"preset Cash int 1500\npreset Volume float 0.25\npreset Name string Ada  of   Yard\n"
+         "prefs\n",
+         false,
+         {"Cash\tint\t1500", "Name\tstring\tAda of Yard", "Volume\tfloat\t0.25"},
+         0,
+         ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_ / "data");
+        EXPECT_EQ(play(c.script, c.buttons ? ButtonsContent() : ShippedContent()), c.status)
+            << c.script << err_.str();
+        const std::string out = out_.str();
+        std::size_t at = 0;
+        for (const std::string& line : c.expected) {
+            const std::size_t found = out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << c.script << "missing: " << line << "\n" << out;
+            at = found == std::string::npos ? at : found + line.size();
+        }
+        if (*c.error != '\0') {
+            EXPECT_NE(err_.str().find(c.error), std::string::npos) << c.script << err_.str();
+        } else {
+            EXPECT_EQ(err_.str(), "") << c.script;
+        }
     }
 }
 

@@ -7,6 +7,37 @@
 
 namespace engine {
 
+bool isKeyName(std::string_view key) {
+    static constexpr std::string_view kNamed[] = {
+        "space",     "enter",      "return",   "escape",    "tab",        "backspace",
+        "delete",    "insert",     "home",     "end",       "page up",    "page down",
+        "up",        "down",       "left",     "right",     "left shift", "right shift",
+        "left ctrl", "right ctrl", "left alt", "right alt", "caps lock",  "-",
+        "=",         "[",          "]",        ";",         "'",          ",",
+        ".",         "/",          "\\",       "`",
+    };
+    if (key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= '0' && key[0] <= '9'))) {
+        return true;
+    }
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'f') {
+        const std::string_view digits = key.substr(1);
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            n = n * 10 + (c - '0');
+        }
+        return n >= 1 && n <= 12;
+    }
+    for (std::string_view named : kNamed) {
+        if (key == named) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Input::reset() {
     pending_.clear();
     held_.clear();

@@ -49,6 +49,10 @@ using InputEvent = std::variant<KeyEvent, TouchEvent, AccelerationEvent, AxisEve
 // same state. A key pressed and released within one frame still shows its down edge: the
 // release waits for the next frame (likewise a touch that begins and ends at once, and a press
 // of a finger lifted that frame).
+// Whether the input layer knows this key name (letters, digits, "space", "enter", arrows
+// "up"..."right", "left shift", "f1"..."f12", ...).
+bool isKeyName(std::string_view key);
+
 class Input {
   public:
     // Applies the queued events; called once per frame at the input step.

@@ -1,0 +1,22 @@
+#include "app/play_log.h"
+
+#include <ostream>
+
+namespace app {
+
+void ConnectPlayLog(engine::Log& log, const PlayOptions& options, std::ostream& err) {
+    const engine::LogLevel level =
+        options.deviceLog && !options.logLevelGiven ? engine::LogLevel::Info : options.logLevel;
+    auto print = [&err, level](const engine::LogRecord& record) {
+        if (record.level >= level) {
+            err << engine::logLevelName(record.level) << ": " << record.text << '\n';
+        }
+    };
+    if (options.deviceLog) {
+        log.setOutput(print);
+    } else {
+        log.setRecordOutput(print);
+    }
+}
+
+}  // namespace app

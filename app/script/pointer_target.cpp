@@ -1,0 +1,63 @@
+#include "app/script/pointer_target.h"
+
+#include "engine/media/canvas/canvas.h"
+#include "engine/media/toolkit/widgets.h"
+
+namespace app::script {
+namespace {
+
+// At or below this alpha a toolkit widget counts as faded out.
+constexpr float kHiddenAlpha = 0.001f;
+
+}  // namespace
+
+engine::GameObject& PointerTarget(const CommandContext& c, const std::string& path) {
+    engine::Handle<engine::GameObject> target = c.engine.findPath(path);
+    if (!target) {
+        BadArgument("no object at '" + path + "' in the loaded scenes");
+    }
+    return *target;
+}
+
+std::string WhyIgnored(const engine::GameObject& element) {
+    if (!element.activeInHierarchy()) {
+        return "inactive";
+    }
+    bool groupsInteractable = true;
+    float toolkitAlpha = 1.0f;
+    for (const engine::GameObject* o = &element; o != nullptr; o = o->parent()) {
+        for (const auto& group : o->components<engine::CanvasGroup>()) {
+            if (!group->enabled()) {
+                continue;
+            }
+            if (!group->blocksRaycasts) {
+                return "hidden (a canvas group above it blocks no raycasts)";
+            }
+            groupsInteractable = groupsInteractable && group->interactable;
+        }
+        if (auto panel = o->component<engine::UiPanel>()) {
+            toolkitAlpha *= panel->alpha;
+        }
+    }
+    if (auto widget = element.component<engine::UiWidget>()) {
+        if (widget->alpha() * toolkitAlpha <= kHiddenAlpha) {
+            return "hidden (faded to alpha 0)";
+        }
+    }
+    if (!groupsInteractable) {
+        return "not interactable (a canvas group above it is not interactable)";
+    }
+    if (auto selectable = element.component<engine::Selectable>()) {
+        if (!selectable->enabled() || !selectable->interactable) {
+            return "not interactable";
+        }
+    }
+    if (auto button = element.component<engine::UiButton>()) {
+        if (!button->enabled() || !button->isEnabled()) {
+            return "not interactable (the button is disabled)";
+        }
+    }
+    return {};
+}
+
+}  // namespace app::script
