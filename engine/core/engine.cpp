@@ -55,6 +55,9 @@ Engine::Engine(EngineConfig config)
       files_(config_.dataDir),
       registry_(log_) {
     gCurrent = this;
+    if (config_.connectLog) {
+        config_.connectLog(log_);
+    }
     prefs_ = config_.dataDir.empty() ? std::make_unique<Prefs>(log_)
                                      : std::make_unique<Prefs>(log_, config_.dataDir);
     memory_ = config_.memory ? config_.memory : std::make_shared<ProcessMemoryControl>();
