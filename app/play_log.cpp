@@ -12,6 +12,12 @@ void ConnectPlayLog(engine::Log& log, const PlayOptions& options, std::ostream& 
             err << engine::logLevelName(record.level) << ": " << record.text << '\n';
         }
     };
+    // Lines written before the log was connected (opening the save, say) come first.
+    for (const engine::LogRecord& record : log.records()) {
+        if (record.passedFilter || !options.deviceLog) {
+            print(record);
+        }
+    }
     if (options.deviceLog) {
         log.setOutput(print);
     } else {

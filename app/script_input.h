@@ -27,6 +27,8 @@ class ScriptInput {
     // Moves the finger by (dx, dy) pixels over a few frames; presses first (and releases after)
     // unless the element is already pressed.
     std::string drag(const engine::GameObject& element, float dx, float dy, const RunFrame& frame);
+    // Whether a press is held.
+    bool holding() const { return pressed_; }
     void key(std::string_view name, bool down);
     void tilt(float x);
 

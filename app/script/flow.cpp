@@ -116,7 +116,8 @@ void AddFlowCommands(CommandTable& table) {
     table.add({"scene", "", "prints the active scene", Scene});
     table.add(
         {"expect-scene", "NAME", "fails (status 1) unless NAME is the active scene", ExpectScene});
-    table.add({"time", "", "prints game and real seconds and the time scale", Time});
+    table.add(
+        {"time", "", "prints time game=<s> real=<s> scale=<x> (seconds to 3 decimals)", Time});
     table.add({"background", "", "sends the game to the background",
                [](CommandContext& c, const CommandArgs&) { c.engine.applicationPause(true); }});
     table.add({"foreground", "", "brings the game back from the background",

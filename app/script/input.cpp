@@ -41,8 +41,16 @@ void Press(CommandContext& c, const CommandArgs& args) {
 }
 
 void Release(CommandContext& c, const CommandArgs& args) {
-    // The finger lifts even from an element that went inactive while it was held.
-    Check(c.input.release(PointerTarget(c, args.text(0))));
+    engine::GameObject& element = PointerTarget(c, args.text(0));
+    // The finger lifts even from an element that went inactive while it was held; with no
+    // press held on an element a player could not press, the press was ignored too.
+    if (!c.input.holding()) {
+        if (const std::string why = WhyIgnored(element); !why.empty()) {
+            c.out << "ignored " << args.text(0) << ": " << why << '\n';
+            return;
+        }
+    }
+    Check(c.input.release(element));
     c.run.frame();
 }
 
@@ -95,7 +103,9 @@ void Tilt(CommandContext& c, const CommandArgs& args) {
 
 void AddInputCommands(CommandTable& table) {
     table.add({"click", "PATH",
-               "clicks the UI element at an object path such as Canvas/Garage/DriveButton", Click});
+               "clicks the UI element at PATH; an element a player could not press prints ignored "
+               "PATH: <why>",
+               Click});
     table.add({"press", "PATH", "presses the UI element at PATH and holds it", Press});
     table.add({"release", "PATH", "releases the held press", Release});
     table.add({"drag", "PATH DX:number DY:number", "drags on the element at PATH by DX, DY pixels",

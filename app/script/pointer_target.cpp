@@ -1,5 +1,6 @@
 #include "app/script/pointer_target.h"
 
+#include "app/script/object_path.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/toolkit/widgets.h"
 
@@ -12,11 +13,11 @@ constexpr float kHiddenAlpha = 0.001f;
 }  // namespace
 
 engine::GameObject& PointerTarget(const CommandContext& c, const std::string& path) {
-    engine::Handle<engine::GameObject> target = c.engine.findPath(path);
-    if (!target) {
-        BadArgument("no object at '" + path + "' in the loaded scenes");
+    ObjectPathResult found = FindObjectPath(c.engine, path);
+    if (!found.object) {
+        BadArgument(found.problem);
     }
-    return *target;
+    return *found.object;
 }
 
 std::string WhyIgnored(const engine::GameObject& element) {

@@ -223,4 +223,43 @@ void FieldTraits<EventList>::remap(EventList& list, const CloneMap& map) {
     }
 }
 
+void FieldTraits<Handle<Transform>>::visit(const Handle<Transform>& h, FieldVisitor& visitor,
+                                           const ComponentRegistry&) {
+    const Transform* transform = h.get();
+    visitor.visitObject(transform ? &transform->gameObject() : nullptr);
+}
+
+void FieldTraits<EventList>::visit(const EventList& list, FieldVisitor& visitor,
+                                   const ComponentRegistry&) {
+    visitor.visitEventList(list.persistentListeners().size());
+}
+
+void visitPlain(bool value, FieldVisitor& visitor) {
+    visitor.visitBool(value);
+}
+void visitPlain(int value, FieldVisitor& visitor) {
+    visitor.visitInt(value);
+}
+void visitPlain(float value, FieldVisitor& visitor) {
+    visitor.visitFloat(value);
+}
+void visitPlain(const std::string& value, FieldVisitor& visitor) {
+    visitor.visitText(value);
+}
+void visitPlain(const Vector2& value, FieldVisitor& visitor) {
+    visitor.visitVector2(value);
+}
+void visitPlain(const Vector3& value, FieldVisitor& visitor) {
+    visitor.visitVector3(value);
+}
+void visitPlain(const Quaternion& value, FieldVisitor& visitor) {
+    visitor.visitRotation(value);
+}
+void visitPlain(const Color& value, FieldVisitor& visitor) {
+    visitor.visitColor(value);
+}
+void visitPlain(const HsbColor& value, FieldVisitor& visitor) {
+    visitor.visitHsbColor(value);
+}
+
 }  // namespace engine

@@ -113,6 +113,17 @@ std::optional<std::int64_t> ComponentRegistry::enumValue(std::type_index type,
     return parseIntText(text);
 }
 
+const std::string* ComponentRegistry::enumName(std::type_index type, std::int64_t value) const {
+    if (const auto it = enums_.find(type); it != enums_.end()) {
+        for (const auto& [name, v] : it->second) {
+            if (v == value) {
+                return &name;
+            }
+        }
+    }
+    return nullptr;
+}
+
 namespace {
 
 template <class Type, class BaseOf>
@@ -245,6 +256,8 @@ void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, co
         reader.pushField(key);
         if (!field) {
             reader.warning("unknown field");
+        } else if (!field->read) {
+            reader.warning("is run-time state; not read from content");
         } else if (!field->read(owner, value, reader)) {
             reader.error(std::string("expected ") + field->typeName + ", got " +
                          jsonExcerpt(value) + "; the default is kept");

@@ -24,6 +24,7 @@
 #include "engine/base/math/vector3.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/handle.h"
 #include "engine/core/method_arg.h"
 #include "engine/core/routine.h"
@@ -116,6 +117,9 @@ struct FieldTraits {
             remapRecord(*type, &value, map);
         }
     }
+    static void visit(const T& value, FieldVisitor& visitor, const ComponentRegistry& registry) {
+        visitor.visitRecord(findRecordType(registry, typeid(T)), &value);
+    }
 };
 
 template <class T>
@@ -124,48 +128,86 @@ struct PlainFieldTraits {
     static void remap(T&, const CloneMap&) {}
 };
 
+// Visits a plain value through the visitor call of its type.
+void visitPlain(bool value, FieldVisitor& visitor);
+void visitPlain(int value, FieldVisitor& visitor);
+void visitPlain(float value, FieldVisitor& visitor);
+void visitPlain(const std::string& value, FieldVisitor& visitor);
+void visitPlain(const Vector2& value, FieldVisitor& visitor);
+void visitPlain(const Vector3& value, FieldVisitor& visitor);
+void visitPlain(const Quaternion& value, FieldVisitor& visitor);
+void visitPlain(const Color& value, FieldVisitor& visitor);
+void visitPlain(const HsbColor& value, FieldVisitor& visitor);
+
 template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
+    static void visit(const bool& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "bool"; }
     static bool read(const Json& json, bool& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<int> : PlainFieldTraits<int> {
+    static void visit(const int& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "int"; }
     static bool read(const Json& json, int& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<float> : PlainFieldTraits<float> {
+    static void visit(const float& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "float"; }
     static bool read(const Json& json, float& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
+    static void visit(const std::string& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "string"; }
     static bool read(const Json& json, std::string& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<Vector2> : PlainFieldTraits<Vector2> {
+    static void visit(const Vector2& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "Vector2"; }
     static bool read(const Json& json, Vector2& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<Vector3> : PlainFieldTraits<Vector3> {
+    static void visit(const Vector3& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "Vector3"; }
     static bool read(const Json& json, Vector3& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<Quaternion> : PlainFieldTraits<Quaternion> {
+    static void visit(const Quaternion& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "rotation"; }
     static bool read(const Json& json, Quaternion& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<Color> : PlainFieldTraits<Color> {
+    static void visit(const Color& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "Color"; }
     static bool read(const Json& json, Color& out, FieldReader& reader);
 };
 template <>
 struct FieldTraits<HsbColor> : PlainFieldTraits<HsbColor> {
+    static void visit(const HsbColor& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitPlain(value, visitor);
+    }
     static const char* typeName() { return "HsbColor"; }
     static bool read(const Json& json, HsbColor& out, FieldReader& reader);
 };
@@ -181,6 +223,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E>
         out = static_cast<E>(*value);
         return true;
     }
+    static void visit(const E& value, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitor.visitEnum(typeid(E), static_cast<std::int64_t>(value));
+    }
 };
 
 template <>
@@ -189,6 +234,10 @@ struct FieldTraits<Handle<GameObject>> {
     static const char* typeName() { return "object reference"; }
     static bool read(const Json& json, Handle<GameObject>& out, FieldReader& reader);
     static void remap(Handle<GameObject>& h, const CloneMap& map) { remapHandle(h, map); }
+    static void visit(const Handle<GameObject>& h, FieldVisitor& visitor,
+                      const ComponentRegistry&) {
+        visitor.visitObject(h.get());
+    }
 };
 template <>
 struct FieldTraits<Handle<Transform>> {
@@ -196,6 +245,7 @@ struct FieldTraits<Handle<Transform>> {
     static const char* typeName() { return "transform reference"; }
     static bool read(const Json& json, Handle<Transform>& out, FieldReader& reader);
     static void remap(Handle<Transform>& h, const CloneMap& map) { remapHandle(h, map); }
+    static void visit(const Handle<Transform>& h, FieldVisitor& visitor, const ComponentRegistry&);
 };
 template <class C>
 struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
@@ -210,6 +260,9 @@ struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>
         return true;
     }
     static void remap(Handle<C>& h, const CloneMap& map) { remapHandle(h, map); }
+    static void visit(const Handle<C>& h, FieldVisitor& visitor, const ComponentRegistry&) {
+        visitor.visitComponent(h.get());
+    }
 };
 template <class A>
 struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
@@ -225,6 +278,10 @@ struct FieldTraits<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset,
         return true;
     }
     static void remap(std::shared_ptr<A>&, const CloneMap&) {}
+    static void visit(const std::shared_ptr<A>& a, FieldVisitor& visitor,
+                      const ComponentRegistry&) {
+        visitor.visitAsset(a.get());
+    }
 };
 template <class T>
 struct FieldTraits<std::vector<T>> {
@@ -256,6 +313,12 @@ struct FieldTraits<std::vector<T>> {
             FieldTraits<T>::remap(v, map);
         }
     }
+    static void visit(const std::vector<T>& values, FieldVisitor& visitor,
+                      const ComponentRegistry& registry) {
+        visitor.visitList(values.size(), [&](std::size_t i, FieldVisitor& element) {
+            FieldTraits<T>::visit(values[i], element, registry);
+        });
+    }
 };
 template <>
 struct FieldTraits<EventList> {
@@ -263,10 +326,12 @@ struct FieldTraits<EventList> {
     static const char* typeName() { return "event list"; }
     static bool read(const Json& json, EventList& out, FieldReader& reader);
     static void remap(EventList& list, const CloneMap& map);
+    static void visit(const EventList& list, FieldVisitor& visitor, const ComponentRegistry&);
 };
 
 // ---------------------------------------------------------------------------------------------
 // Field tables.
+// A field without `read` is run-time state: inspectors see it, content and copies do not.
 struct FieldInfo {
     std::string name;
     const char* typeName = "";
@@ -275,6 +340,9 @@ struct FieldInfo {
     std::function<bool(void* owner, const Json& json, FieldReader& reader)> read;
     std::function<void(void* target, const void* source)> copy;
     std::function<void(void* owner, const CloneMap& map)> remap;  // empty when no references
+    // Hands the current value to an inspector.
+    std::function<void(const void* owner, FieldVisitor& visitor, const ComponentRegistry& registry)>
+        visit;
 };
 using FieldTable = std::vector<FieldInfo>;
 
@@ -336,6 +404,10 @@ FieldInfo makeField(std::string_view name, V Owner::*member,
     }
     f.copy = [member, ownerOf](void* target, const void* source) {
         ownerOf(target).*member = ownerOf(const_cast<void*>(source)).*member;
+    };
+    f.visit = [member, ownerOf](const void* owner, FieldVisitor& visitor,
+                                const ComponentRegistry& registry) {
+        FieldTraits<V>::visit(ownerOf(const_cast<void*>(owner)).*member, visitor, registry);
     };
     if constexpr (FieldTraits<V>::kHasReferences) {
         f.remap = [member, ownerOf](void* owner, const CloneMap& map) {
@@ -483,6 +555,21 @@ class ComponentBuilder {
         static_assert(std::is_base_of_v<Owner, T>, "field of another class");
         static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
         type_->fields.push_back(makeField<Owner, Component>(name, member, range));
+        return *this;
+    }
+    // Run-time state shown to inspectors through a getter; never read from content or copied.
+    template <class Owner, class V>
+    ComponentBuilder& state(std::string_view name, V (Owner::*getter)() const) {
+        static_assert(std::is_base_of_v<Owner, T>, "state of another class");
+        FieldInfo f;
+        f.name = std::string(name);
+        f.typeName = FieldTraits<std::remove_cvref_t<V>>::typeName();
+        f.visit = [getter](const void* owner, FieldVisitor& visitor,
+                           const ComponentRegistry& registry) {
+            const auto& self = static_cast<const T&>(*static_cast<const Component*>(owner));
+            FieldTraits<std::remove_cvref_t<V>>::visit((self.*getter)(), visitor, registry);
+        };
+        type_->fields.push_back(std::move(f));
         return *this;
     }
     template <class Owner>
@@ -643,6 +730,8 @@ class ComponentRegistry {
     const AssetType* findAsset(std::type_index type) const;
     const AssetType* baseOf(const AssetType& type) const;
     std::optional<std::int64_t> enumValue(std::type_index type, const Json& json) const;
+    // The registered name of an enum value, or nullptr when the enum or the value has none.
+    const std::string* enumName(std::type_index type, std::int64_t value) const;
 
     // Fields of the type and its registered bases, base fields first.
     std::vector<const FieldInfo*> fieldsOf(const ComponentType& type) const;

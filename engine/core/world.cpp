@@ -310,6 +310,9 @@ std::unique_ptr<GameObject> World::cloneDetached(const GameObject& source) {
             copy->type_ = &type;
             copy->enabled_ = c->enabled_;
             for (const FieldInfo* field : registry.fieldsOf(type)) {
+                if (!field->copy) {
+                    continue;  // run-time state
+                }
                 field->copy(static_cast<Component*>(copy.get()),
                             static_cast<const Component*>(c.get()));
             }

@@ -88,6 +88,8 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("maxDistance", &AudioSource::maxDistance)
         .field("spatialBlend", &AudioSource::spatialBlend)
         .field("dopplerLevel", &AudioSource::dopplerLevel)
+        .state("isPlaying", &AudioSource::isPlaying)
+        .state("time", &AudioSource::time)
         .method("Play", &AudioSource::play)
         .method("Stop", &AudioSource::stop);
     reg.add<AudioHighPassFilter>("AudioHighPassFilter")

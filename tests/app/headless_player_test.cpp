@@ -62,6 +62,39 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_EQ(listing.str(), "AppOpen\tint\t1\n");
 }
 
+std::string FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The same script, seed and start instant on fresh data folders replay exactly.
+TEST_F(HeadlessPlayTest, TheDemoReplaysByteForByte) {
+    const fs::path demo = ShippedContent() / "demo.script";
+    const std::vector<std::string> options = {"--seed", "7", "--now", "2026-05-01T12:00:00Z"};
+    std::string outputs[2], saves[2];
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(dir_ / "data");
+        ASSERT_EQ(playFile(demo, ShippedContent(), options), 0) << err_.str();
+        outputs[run] = out_.str();
+        saves[run] = FileBytes(dir_ / "data" / "prefs.json");
+    }
+    EXPECT_FALSE(saves[0].empty());
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(saves[0], saves[1]);
+}
+
+TEST_F(HeadlessPlayTest, EveryDemonstrationScriptRunsToTheEnd) {
+    for (const auto& entry : fs::directory_iterator(ShippedContent() / "scripts")) {
+        if (entry.path().extension() != ".script") {
+            continue;
+        }
+        fs::remove_all(dir_ / "data");
+        EXPECT_EQ(playFile(entry.path()), 0) << entry.path() << "\n" << err_.str();
+    }
+}
+
 TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     struct Case {
         const char* script;
@@ -70,7 +103,8 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
     };
     const Case cases[] = {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
-        {"frames 2\nclick Canvas/NoSuchButton\n", 2, "line 2: no object at 'Canvas/NoSuchButton'"},
+        {"frames 2\nclick Canvas/NoSuchButton\n", 2,
+         "line 2: 'Canvas/NoSuchButton' names nothing: no 'NoSuchButton' under 'Canvas'"},
         {"wait 4\nslide Canvas/DriveButton 1\n", 2, "line 2: 'Canvas/DriveButton' is not a slider"},
         {"wait 1\nhover Canvas\n", 2, "line 2: unknown command 'hover'"},
         {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
@@ -135,11 +169,11 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
          ""},
         // A player could not press these; the script goes on.
         {"click Canvas/Off\nclick Canvas/Locked\npress Canvas/Glass/Ghost\n"
-         "drag Toolkit/Faded 10 0\nslide Canvas/Off 1\nscene\n",
+         "release Canvas/Glass/Ghost\ndrag Toolkit/Faded 10 0\nslide Canvas/Off 1\nscene\n",
          true,
          {"ignored Canvas/Off: inactive", "ignored Canvas/Locked: not interactable",
-          "ignored Canvas/Glass/Ghost: hidden", "ignored Toolkit/Faded: hidden",
-          "ignored Canvas/Off: inactive", "active scene Buttons"},
+          "ignored Canvas/Glass/Ghost: hidden", "ignored Canvas/Glass/Ghost: hidden",
+          "ignored Toolkit/Faded: hidden", "ignored Canvas/Off: inactive", "active scene Buttons"},
          0,
          ""},
         {"click Canvas/Go\nscene\n", true, {"scene Loader", "active scene Loader"}, 0, ""},
@@ -148,7 +182,13 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
          {"active scene Buttons", "scene Loader", "active scene Loader"},
          0,
          ""},
-        {"click Canvas/Gone\n", true, {}, 2, "line 1: no object at 'Canvas/Gone'"},
+        {"click Canvas/Gone\n", true, {}, 2, "line 1: 'Canvas/Gone' names nothing"},
+        {"click Canvas/Row[0]\nscene\nclick Canvas/Row[1]\nscene\n",
+         true,
+         {"ignored Canvas/Row[0]: not interactable", "active scene Buttons", "scene Loader",
+          "active scene Loader"},
+         0,
+         ""},
         {"preset Cash int 1500\npreset Volume float 0.25\npreset Name string Ada  of   Yard\n"
          "prefs\n",
          false,
@@ -180,6 +220,13 @@ TEST_F(HeadlessPlayTest, PressAndReleaseOnAButtonClicksIt) {
                    "frames 2\nexpect-scene Loader\n"),
               0)
         << err_.str();
+}
+
+TEST_F(HeadlessPlayTest, ADamagedSaveFoundWhileTheEngineStartsIsReported) {
+    fs::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "prefs.json") << "{broken";
+    EXPECT_EQ(play("frames 1\n"), 0);
+    EXPECT_NE(err_.str().find("is damaged"), std::string::npos) << err_.str();
 }
 
 TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {

@@ -108,9 +108,9 @@ TEST(PlayLog, LogAllShowsWhatTheGameFilterHidesAndDeviceLogShowsOnlyWhatPassed) 
         }
         engine::Log log;
         std::ostringstream err;
-        app::ConnectPlayLog(log, options, err);
         log.setFilter(engine::LogFilter::WarningsAndWorse);
-        log.info("hidden");
+        log.info("hidden");  // before the log is connected: printed by the same rule
+        app::ConnectPlayLog(log, options, err);
         log.warning("shown");
         EXPECT_EQ(err.str(), c.expected) << (c.options.empty() ? "" : c.options[0]);
     }

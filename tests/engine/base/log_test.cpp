@@ -9,8 +9,9 @@ namespace {
 
 TEST(LogTest, RecordsEveryMessageAndFlagsWhatPassesTheFilter) {
     Log log;
-    std::vector<std::string> printed;
+    std::vector<std::string> printed, recorded;
     log.setOutput([&](const LogRecord& r) { printed.push_back(r.text); });
+    log.setRecordOutput([&](const LogRecord& r) { recorded.push_back(r.text); });
     log.info("first");
     log.setFrame(1);
     log.setFilter(LogFilter::WarningsAndWorse);
@@ -42,6 +43,9 @@ TEST(LogTest, RecordsEveryMessageAndFlagsWhatPassesTheFilter) {
     }
     EXPECT_EQ(printed,
               (std::vector<std::string>{"first", "a warning", "an error", "an exception"}));
+    // The record output sees what the filter hid too.
+    EXPECT_EQ(recorded, (std::vector<std::string>{"first", "dropped info", "a warning", "an error",
+                                                  "an exception"}));
     EXPECT_TRUE(log.contains(LogLevel::Info, "dropped info"));
     EXPECT_FALSE(log.contains(LogLevel::Warning, "dropped info"));
     EXPECT_TRUE(log.containsSubstring(LogLevel::Error, "error"));

@@ -78,9 +78,28 @@ TEST(DeviceTest, DefaultsAndUnknownBattery) {
     ApplicationInfo app;
     EXPECT_FALSE(app.quitRequested());
     app.openUrl("https://example.org/a");
+    std::vector<std::string> heard;
+    app.setListener([&](ApplicationInfo::Action action, const std::string& url) {
+        heard.push_back(action == ApplicationInfo::Action::Quit ? "quit" : url);
+    });
+    app.openUrl("https://example.org/b");
     app.quit();
-    EXPECT_EQ(app.openedUrls(), std::vector<std::string>{"https://example.org/a"});
+    EXPECT_EQ(app.openedUrls(),
+              (std::vector<std::string>{"https://example.org/a", "https://example.org/b"}));
     EXPECT_EQ(app.quitRequestCount(), 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"https://example.org/b", "quit"}));
+}
+
+TEST(DeviceTest, PermissionsAreGrantedUnlessDeniedAndNetworksHaveNames) {
+    DeviceInfo device;
+    EXPECT_TRUE(device.permissionGranted("android.permission.CAMERA"));
+    device.permissions["android.permission.CAMERA"] = false;
+    EXPECT_FALSE(device.permissionGranted("android.permission.CAMERA"));
+    for (auto network : {NetworkReachability::None, NetworkReachability::CarrierData,
+                         NetworkReachability::LocalNetwork}) {
+        EXPECT_EQ(parseNetworkName(networkName(network)), network);
+    }
+    EXPECT_EQ(parseNetworkName("wifi"), std::nullopt);
 }
 
 TEST(ConcurrentQueueTest, ManyProducersOneConsumerKeepsPerProducerOrder) {

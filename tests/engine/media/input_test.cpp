@@ -10,6 +10,16 @@
 namespace engine {
 namespace {
 
+TEST(Input, KnowsItsKeyNames) {
+    for (const char* key : {"a", "z", "0", "space", "enter", "escape", "up", "left shift",
+                            "left ctrl", "f1", "f12"}) {
+        EXPECT_TRUE(isKeyName(key)) << key;
+    }
+    for (const char* key : {"", "A", "Space", "leftshift", "f0", "f13", "f1x", "hyperdrive"}) {
+        EXPECT_FALSE(isKeyName(key)) << key;
+    }
+}
+
 TEST(Input, KeyDownIsTrueInItsFrameOnlyAndHeldUntilUp) {
     Input input;
     InputInjector inject(input);
