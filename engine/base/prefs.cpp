@@ -87,6 +87,9 @@ void Prefs::open() {
     const bool readOnly = access_ == Access::ReadOnly;
     const fs::path file = filePath();
     std::error_code ec;
+    if (!readOnly) {
+        removeStrayTemporaries();
+    }
     const bool fileExists = fs::exists(file, ec);
     if (fileExists) {
         if (tryLoad(file, "")) {
@@ -114,6 +117,24 @@ void Prefs::open() {
     }
     if (mainFileDamaged_) {
         log_.error("Preferences start from " + from + ".");
+    }
+}
+
+void Prefs::removeStrayTemporaries() {
+    // What a save killed half-way leaves: "prefs.json.<random>.tmp" and
+    // "prefs.json.bak.<pid>.new". The data folder serves one game, so none is in use.
+    const std::string name(kFileName);
+    std::error_code ec;
+    std::vector<fs::path> strays;
+    for (const auto& entry : fs::directory_iterator(*directory_, ec)) {
+        const std::string n = entry.path().filename().string();
+        if ((n.starts_with(name + ".") && n.ends_with(".tmp")) ||
+            (n.starts_with(name + ".bak.") && n.ends_with(".new"))) {
+            strays.push_back(entry.path());
+        }
+    }
+    for (const fs::path& stray : strays) {
+        fs::remove(stray, ec);
     }
 }
 

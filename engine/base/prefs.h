@@ -108,6 +108,8 @@ class Prefs {
   private:
     void open();
     bool tryLoad(const std::filesystem::path& path, std::string_view label);
+    // Removes the temporary files of saves that were killed half-way.
+    void removeStrayTemporaries();
     // Renames a damaged file to the next "prefs.json.corrupt-<n>" and prunes the oldest.
     std::filesystem::path setAside(const std::filesystem::path& damaged);
     void close();

@@ -137,10 +137,24 @@ int main(int argc, char** argv) {
                       << check.generation << (check.consistent ? "" : " (inconsistent)") << '\n';
         }
     }
+    // The next launch clears what the killed saves left half-written.
+    int strays = 0;
+    {
+        engine::Log log;
+        engine::Prefs reopened(log, folder);
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "prefs.json" && name != "prefs.json.bak") {
+                ++strays;
+                std::cerr << "left behind: " << name << '\n';
+            }
+        }
+    }
     std::error_code ec;
     fs::remove_all(folder, ec);
     std::cout << "save kill test: " << kills << " kills, " << completedSaves
               << " completed saves, last generation " << lastCompleted << ", " << losses
-              << " losses, " << damaged << " damaged main files\n";
-    return losses == 0 && damaged == 0 ? 0 : 1;
+              << " losses, " << damaged << " damaged main files, " << strays
+              << " files left after the next launch\n";
+    return losses == 0 && damaged == 0 && strays == 0 ? 0 : 1;
 }

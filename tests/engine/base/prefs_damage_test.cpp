@@ -82,6 +82,27 @@ TEST(PrefsDamageTest, ReadOnlyOpeningReportsDamageAndChangesNothing) {
     prefs.setKillBeforeSave(true);
 }
 
+// A save killed half-way leaves its temporary files; the next launch clears them, a read-only
+// look does not.
+TEST(PrefsDamageTest, TemporariesOfKilledSavesAreClearedByTheNextLaunch) {
+    TempDir dir;
+    Log log;
+    const char* strays[] = {"prefs.json.a1B2c3.tmp", "prefs.json.bak.4242.new"};
+    for (const char* name : strays) {
+        writeRaw(dir.path() / name, "half");
+    }
+    writeRaw(dir.path() / "notes.tmp", "not ours");
+    { Prefs look(log, dir.path(), Prefs::Access::ReadOnly); }
+    for (const char* name : strays) {
+        EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+    }
+    { Prefs launch(log, dir.path()); }
+    for (const char* name : strays) {
+        EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "notes.tmp"));
+}
+
 // Hand-edited or damaged numbers: the key is an error on its own, the rest of the file holds.
 TEST(PrefsDamageTest, NumbersOutOfRangeAreAnErrorForThatKeyOnly) {
     const struct {
