@@ -1,8 +1,11 @@
 #include "app/game_setup.h"
 
+#include "driving/register_driving_components.h"
 #include "engine/media/media.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
+#include "platform/register_platform_components.h"
+#include "services/register_services_components.h"
 #include "state/car/car_components.h"
 #include "state/register_state_components.h"
 
@@ -16,8 +19,11 @@ engine::EngineConfig GameConfig(const std::filesystem::path& contentDir,
     // Media first: game components derive from its widgets.
     config.registrations.push_back(engine::RegisterMediaComponents);
     config.registrations.push_back(engine::RegisterPhysicsComponents);
+    config.registrations.push_back(RegisterPlatformComponents);
     config.registrations.push_back(RegisterStateComponents);
     config.registrations.push_back(RegisterCarComponents);
+    config.registrations.push_back(RegisterServicesComponents);
+    config.registrations.push_back(RegisterDrivingComponents);
     return config;
 }
 
@@ -25,6 +31,8 @@ void InstallSystems(engine::Engine& engine) {
     engine::mediaOf(engine);
     engine::physics::PhysicsSystem::of(engine);
     AddStateResetHooks(engine);
+    AddServicesResetHooks(engine);
+    AddDrivingResetHooks(engine);
 }
 
 }  // namespace app

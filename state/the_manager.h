@@ -182,6 +182,11 @@ class TheManager {
     // refs.currentEventParent.
     static void EventParentInstantiate();
 
+    // ---- Shared car materials and lights (car/the_manager_car_lights) ----
+    static void SetBrakeMaterial(float emission);
+    // Brake flares going forward, reverse flares in reverse.
+    static void SetActiveLensFlares(bool active);
+
     // ---- Current car (car_values) ----
     // Reads the saved choices of the current car: its id from "CurrentCarID" when
     // getRealCarValues, its level from its template, its part ids from the per-car keys. A car

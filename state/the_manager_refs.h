@@ -20,7 +20,7 @@ class Kelvo_CarControllerV3;
 class Kelvo_Camera;
 class CarCollision;
 class CarKeeper;
-class MenuController;
+class DrivingSceneLink;
 class PartKeeperSimple;
 class ShopManager;
 
@@ -37,7 +37,7 @@ struct TheManagerRefs {
     H<engine::Camera> mainGamePlayCam;  // the camera inside the chase rig
     H<CarCollision> carCollision;
     H<CarKeeper> carKeeper;
-    H<MenuController> menuController;
+    H<DrivingSceneLink> menuController;
     H<engine::Light> headLight;
     Object headLightsParent;
     Object cinematicCameraPositionsParent;

@@ -6,8 +6,8 @@
 #include "engine/media/render/effects.h"
 #include "engine/media/render/material.h"
 #include "state/car/car_collision.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_controller_v3.h"
-#include "state/car/menu_controller.h"
 #include "state/the_manager.h"
 
 // How to add a row: a static is one Static("name", TheManager::name) line in kStatics (a

@@ -13,9 +13,9 @@
 #include "engine/physics/register_physics.h"
 #include "engine/physics/rigidbody.h"
 #include "state/car/car_components.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_settings.h"
-#include "state/car/menu_controller.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
 
@@ -61,7 +61,7 @@ class PlayerCar {
         box.size = {4000, 2, 4000};
         box.refreshShape();
         engine::GameObject& scene = engine_.createObject("Driving Scene");
-        TheManager::refs.menuController = handleOf(scene.AddComponent<MenuController>());
+        TheManager::refs.menuController = handleOf(scene.AddComponent<DrivingSceneLink>());
 
         engine::Handle<engine::GameObject> prefab =
             engine_.resources().loadObject("CarPrefabs/010_Car");

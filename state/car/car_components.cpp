@@ -4,11 +4,11 @@
 #include "engine/media/audio/audio_clip.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_drive_log.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
-#include "state/car/menu_controller.h"
 #include "state/car/terrain.h"
 
 void RegisterCarComponents(engine::ComponentRegistry& registry) {
@@ -20,10 +20,10 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     registry.add<CarCollision>("CarCollision")
         .priority(90)
         .field("grounded", &CarCollision::grounded);
-    registry.add<MenuController>("MenuController")
-        .field("gearTriangle", &MenuController::gearTriangle)
-        .field("dirtRoadMaterial", &MenuController::dirtRoadMaterial)
-        .field("rimSparkleAudio", &MenuController::rimSparkleAudio);
+    registry.add<DrivingSceneLink>("DrivingSceneLink")
+        .field("gearTriangle", &DrivingSceneLink::gearTriangle)
+        .field("dirtRoadMaterial", &DrivingSceneLink::dirtRoadMaterial)
+        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks, engine::FieldRange{1, 65536})
         .field("markWidth", &Kelvo_Skidmarks::markWidth)

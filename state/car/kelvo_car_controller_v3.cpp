@@ -16,12 +16,13 @@
 #include "engine/physics/rigidbody.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_physics.h"
+#include "state/car/drift_variables.h"
 #include "state/car/drivetrain.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/gear_tables.h"
 #include "state/car/kelvo_create_audio_source.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_wheel_collider.h"
-#include "state/car/menu_controller.h"
 #include "state/the_manager.h"
 
 using engine::Vector3;
@@ -333,7 +334,8 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         GearBox();
         Clutch();
     }
-    // Anti-roll bars and drift variables come with the driving-aid code.
+    // Anti-roll bars come with the driving-aid code.
+    DriftVariables();
 
     cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
 
@@ -343,6 +345,18 @@ void Kelvo_CarControllerV3::FixedUpdate() {
     if (engine::physics::Body* body = BodyOf(rigid); body && COM) {
         body->setCenterOfMass(transform().pointToLocal(COM->position()));
     }
+}
+
+void Kelvo_CarControllerV3::DriftVariables() {
+    engine::physics::WheelHit hit;  // zero slip without a grounded rear-right wheel
+    if (Kelvo_WheelCollider* wheel = RearRightWheelCollider.get()) {
+        if (const engine::physics::WheelCollider* collider = wheel->wheelCollider()) {
+            collider->GetGroundHit(hit);
+        }
+    }
+    const DriftVariablesState next = NextDriftVariables(driftingNow, speed, hit.sidewaysSlip);
+    driftAngle = next.driftAngle;
+    driftingNow = next.driftingNow;
 }
 
 void Kelvo_CarControllerV3::CrashTest() {
@@ -356,7 +370,7 @@ void Kelvo_CarControllerV3::CrashTest() {
     acceleration = horizontal - lastVelocity;
     lastVelocity = horizontal;
     if (slowed && acceleration < -5.0f) {
-        if (MenuController* menu = TheManager::refs.menuController.get()) {
+        if (DrivingSceneLink* menu = TheManager::refs.menuController.get()) {
             menu->CrashedCar(std::fabs(acceleration));
         }
         slowed = false;
@@ -505,16 +519,16 @@ engine::Routine Kelvo_CarControllerV3::ChangingGear(int gear) {
     }
     // The shifting marker of the driving display, when there is one.
     engine::GameObject* marker = nullptr;
-    if (MenuController* menu = TheManager::refs.menuController.get()) {
+    if (DrivingSceneLink* menu = TheManager::refs.menuController.get()) {
         marker = menu->gearTriangle.get();
     }
     engine::Handle<engine::GameObject> markerHandle =
         marker ? engine::handleOf(*marker) : engine::Handle<engine::GameObject>();
-    MenuController::ShowShiftMarker(markerHandle, true);
+    DrivingSceneLink::ShowShiftMarker(markerHandle, true);
 
     co_await engine::WaitForSeconds{gearShiftingDelay};
 
-    MenuController::ShowShiftMarker(markerHandle, false);
+    DrivingSceneLink::ShowShiftMarker(markerHandle, false);
     if (gear == -1) {
         currentGear = 0;
         direction = -1;

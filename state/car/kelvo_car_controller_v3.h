@@ -290,6 +290,8 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void GearBox();
     void Clutch();
     void Inputs();
+    // driftingNow and driftAngle from the rear-right wheel's sideways slip.
+    void DriftVariables();
 
     // The controller's wheels by their place on the car.
     WheelPosition PositionOf(const Kelvo_WheelCollider& wheel) const;

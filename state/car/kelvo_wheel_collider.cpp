@@ -14,12 +14,12 @@
 #include "engine/physics/wheel_collider_component.h"
 #include "state/car/car_physics.h"
 #include "state/car/drift_friction.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_create_audio_source.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
-#include "state/car/menu_controller.h"
 #include "state/car/terrain.h"
 #include "state/the_manager.h"
 
@@ -465,7 +465,7 @@ void Kelvo_WheelCollider::TakeGround(const GroundMaterialFrictions& ground, floa
     if (engine::physics::WheelCollider* wheel = wheelCollider()) {
         wheel->setWheelDampingRate(ground.damp);
     }
-    const MenuController* menu = TheManager::refs.menuController.get();
+    const DrivingSceneLink* menu = TheManager::refs.menuController.get();
     audioClip =
         TheManager::burnedTires ? (menu ? menu->rimSparkleAudio : nullptr) : ground.groundSound;
 }
@@ -519,7 +519,7 @@ void Kelvo_WheelCollider::Frictions() {
         grounded && hit.collider ? hit.collider->sharedMaterial().get() : nullptr;
     const Kelvo_GroundMaterials& grounds = KelvoGroundMaterials();
 
-    const MenuController* menu = TheManager::refs.menuController.get();
+    const DrivingSceneLink* menu = TheManager::refs.menuController.get();
     SetSandShare(material && menu && material == menu->dirtRoadMaterial.get());
 
     bool matched = false;

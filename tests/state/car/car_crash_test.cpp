@@ -7,7 +7,7 @@
 namespace car_test {
 namespace {
 
-class CrashRecorder : public MenuController {
+class CrashRecorder : public DrivingSceneLink {
   public:
     void CrashedCar(float impact) override { impacts.push_back(impact); }
     std::vector<float> impacts;
@@ -22,7 +22,7 @@ struct CrashFixture {
         car = &scene.SpawnCar({0.0f, 3.0f, 0.0f});
         scene.frames(1);
         recorder = &scene.engine().createObject("Recorder").AddComponent<CrashRecorder>();
-        TheManager::refs.menuController = engine::handleOf<MenuController>(*recorder);
+        TheManager::refs.menuController = engine::handleOf<DrivingSceneLink>(*recorder);
     }
     // One controller physics step with the body moving at `velocity` when it starts.
     void StepAt(const engine::Vector3& velocity) {

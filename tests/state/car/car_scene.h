@@ -12,10 +12,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider_component.h"
 #include "state/car/car_components.h"
+#include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_wheel_collider.h"
-#include "state/car/menu_controller.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
 
@@ -37,7 +37,7 @@ class CarScene {
         ResetCarStatics();
         engine::mediaOf(engine_);
         engine_.start();
-        TheManager::refs.menuController = engine_.findObjectOfType<MenuController>();
+        TheManager::refs.menuController = engine_.findObjectOfType<DrivingSceneLink>();
     }
     ~CarScene() {
         ResetStateStatics();

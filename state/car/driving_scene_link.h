@@ -13,8 +13,10 @@ class GameObject;
 
 // The driving scene's controller, as far as the car reaches it: the crash report, the gear
 // marker of the display, the dirt-road surface and the rim-spark sound, and the chase camera's
-// normal field of view. The driving scene derives the full controller from it.
-class MenuController : public engine::Component {
+// normal field of view. The car code may not see the driving scene, so it holds the scene's
+// controller (MenuController in driving/) through this base; car tests place the base itself
+// ("DrivingSceneLink") where no driving scene runs.
+class DrivingSceneLink : public engine::Component {
   public:
     // A hard crash of the player car; impact is the horizontal speed lost in one step (m/s).
     virtual void CrashedCar(float impact);

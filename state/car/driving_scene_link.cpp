@@ -1,12 +1,12 @@
-#include "state/car/menu_controller.h"
+#include "state/car/driving_scene_link.h"
 
 #include "engine/core/game_object.h"
 #include "engine/media/canvas/canvas.h"
 
-void MenuController::CrashedCar(float) {}
+void DrivingSceneLink::CrashedCar(float) {}
 
-void MenuController::ShowShiftMarker(const engine::Handle<engine::GameObject>& marker,
-                                     bool shifting) {
+void DrivingSceneLink::ShowShiftMarker(const engine::Handle<engine::GameObject>& marker,
+                                       bool shifting) {
     engine::GameObject* object = marker.get();
     if (!object) {
         return;

@@ -1,0 +1,18 @@
+#include "platform/register_platform_components.h"
+
+#include "engine/core/registry.h"
+#include "platform/traffic/traffic_stand_ins.h"
+
+void RegisterPlatformComponents(engine::ComponentRegistry& reg) {
+    reg.add<TrafficSystem>("TrafficSystem")
+        .field("player", &TrafficSystem::player)
+        .field("started", &TrafficSystem::started)
+        .field("startCount", &TrafficSystem::startCount)
+        .method("StartTraffic", &TrafficSystem::StartTraffic);
+    reg.add<TrafficSpawner>("TrafficSpawner")
+        .field("trafficCarsParent", &TrafficSpawner::trafficCarsParent)
+        .method("ShowTrafficCars", &TrafficSpawner::ShowTrafficCars);
+    reg.add<TrafficVehicleCount>("TrafficVehicleCount")
+        .field("vehicleCount", &TrafficVehicleCount::vehicleCount)
+        .method("SetVehicleCount", &TrafficVehicleCount::SetVehicleCount);
+}

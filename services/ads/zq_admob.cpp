@@ -1,0 +1,4 @@
+#include "services/ads/zq_admob.h"
+
+void ZqAdmob::ShowBanner() {}
+void ZqAdmob::HideBanner() {}

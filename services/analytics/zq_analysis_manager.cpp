@@ -1,0 +1,3 @@
+#include "services/analytics/zq_analysis_manager.h"
+
+void ZQAnalysisManager::CustomEvent(const std::string&) {}
