@@ -365,6 +365,11 @@ inline constexpr FieldRange kDurationRange{-std::numeric_limits<double>::max(), 
 // Logs a value refused by its FieldRange.
 void reportOutOfRange(const Json& json, const FieldRange& range, FieldReader& reader);
 
+// Sets one field of `owner` from JSON as content would (tools, scripts); references cannot be
+// given this way. Returns false (logged) when the value does not fit or the field is state.
+bool setFieldFromJson(const ComponentRegistry& registry, const FieldInfo& field, void* owner,
+                      const Json& json);
+
 template <class Owner, class Base, class V>
 FieldInfo makeField(std::string_view name, V Owner::*member,
                     std::optional<FieldRange> range = std::nullopt) {
