@@ -10,12 +10,47 @@
 #include "services/ads/zq_admob.h"
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
+#include "services/rating/inapp_review_manager.h"
 
 void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<AdsManager>("AdsManager").field("adBreakPanel", &AdsManager::adBreakPanel);
-    reg.add<AdController>("AdController");
+    reg.add<AdController>("AdController")
+        .field("adStatus", &AdController::adStatus)
+        .field("dontDestroyOnLoad", &AdController::dontDestroyOnLoad)
+        .field("shouldResetIntersititialTimeOnReward",
+               &AdController::shouldResetIntersititialTimeOnReward)
+        .field("useBannerAd", &AdController::useBannerAd)
+        .field("isSmartBanner", &AdController::isSmartBanner)
+        .field("isAdaptiveBanner", &AdController::isAdaptiveBanner)
+        .field("showBannerOnIntialization", &AdController::showBannerOnIntialization)
+        .field("shouldHaveBannerBg", &AdController::shouldHaveBannerBg)
+        .field("bannerPosition", &AdController::bannerPosition)
+        .field("customMrecPosition", &AdController::customMrecPosition)
+        .field("NativeBannerPos", &AdController::NativeBannerPos)
+        .field("MrecPosition", &AdController::MrecPosition)
+        .field("useBannerHeightForMrecOffset", &AdController::useBannerHeightForMrecOffset)
+        .field("mrecOffset", &AdController::mrecOffset)
+        .method("LoadInterstitial", &AdController::LoadInterstitial)
+        .method("LoadRewardedAd", &AdController::LoadRewardedAd)
+        .method("reloadAppOpen", &AdController::reloadAppOpen)
+        .method("resetRewardedAdisbeingLoaded", &AdController::resetRewardedAdisbeingLoaded)
+        .method("LoadBanner", &AdController::LoadBanner)
+        .method("LoadAdapters", &AdController::LoadAdapters)
+        .method("RewardedAdLoaded", &AdController::RewardedAdLoaded)
+        .method("RewardedAdLoadFailed", &AdController::RewardedAdLoadFailed)
+        .method("RewardedAdShowing", &AdController::RewardedAdShowing)
+        .method("RewardedAdShowingFailed", &AdController::RewardedAdShowingFailed)
+        .method("BannerAdLoadingSuccessful", &AdController::BannerAdLoadingSuccessful)
+        .method("BannerLoadingFailed", &AdController::BannerLoadingFailed)
+        .method("NativeBannerLoadSuccessful", &AdController::NativeBannerLoadSuccessful)
+        .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
+        .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
+    reg.add<InappReviewManager>("InappReviewManager");
     reg.add<ZqAdmob>("ZqAdmob");
-    reg.add<ZQAnalysisManager>("ZQAnalysisManager");
+    reg.add<ZQAnalysisManager>("ZQAnalysisManager")
+        .field("adController", &ZQAnalysisManager::adController)
+        .field("analyticsType", &ZQAnalysisManager::analyticsType)
+        .field("sendAnalytics", &ZQAnalysisManager::sendAnalytics);
     reg.add<ZQRemoteConfig>("ZQRemoteConfig");
     reg.add<AdmobRewardedInterstitialManager>("AdmobRewardedInterstitialManager");
     reg.add<IdleMrecManager>("IdleMrecManager");
