@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/ad_controller.h"
+#include "services/ads/admob_kit.h"
 #include "services/ads/ads_ids.h"
 #include "services/ads/ads_manager.h"
 #include "services/ads/empty_ad_components.h"
@@ -46,7 +47,17 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
         .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
         .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
     reg.add<InappReviewManager>("InappReviewManager");
-    reg.add<ZqAdmob>("ZqAdmob");
+    reg.add<ZqAdmob>("ZqAdmob")
+        .field("bannerId", &ZqAdmob::bannerId)
+        .field("bannerPosition", &ZqAdmob::bannerPosition)
+        .field("bannerSize", &ZqAdmob::bannerSize)
+        .field("anchoredBannerHeight", &ZqAdmob::anchoredBannerHeight)
+        .field("appOpenID", &ZqAdmob::appOpenID)
+        .method("LoadBanner", &ZqAdmob::LoadBanner)
+        .method("LoadAppOpenAd", &ZqAdmob::LoadAppOpenAd);
+    reg.add<AdmobInitlizationManager>("AdmobInitlizationManager");
+    reg.add<AppOpenAdLauncher>("AppOpenAdLauncher");
+    reg.add<GoogleAppTrackingConstants>("GoogleAppTrackingConstants");
     reg.add<ZQAnalysisManager>("ZQAnalysisManager")
         .field("adController", &ZQAnalysisManager::adController)
         .field("analyticsType", &ZQAnalysisManager::analyticsType)
@@ -64,6 +75,8 @@ void ResetServicesStatics() {
     AdsManager::ResetStatics();
     AdController::ResetStatics();
     ZqAdmob::ResetStatics();
+    AdmobInitlizationManager::ResetStatics();
+    AppOpenAdLauncher::ResetStatics();
     ZQAnalysisManager::ResetStatics();
     ZQRemoteConfig::ResetStatics();
     AdConstants::ResetStatics();
