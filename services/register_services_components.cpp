@@ -7,6 +7,7 @@
 #include "services/ads/admob_kit.h"
 #include "services/ads/ads_ids.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/zq_analysis_manager.h"
@@ -47,6 +48,12 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
         .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
         .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
     reg.add<InappReviewManager>("InappReviewManager");
+    reg.add<AdsSettings>("AdsSettings")
+        .field("deviceSettings", &AdsSettings::deviceSettings)
+        .field("lowEndDevices", &AdsSettings::lowEndDevices);
+    reg.add<DeviceSettingsManager>("DeviceSettingsManager")
+        .field("_adsSettingsPrefab", &DeviceSettingsManager::_adsSettingsPrefab)
+        .field("deviceSettingsJson", &DeviceSettingsManager::deviceSettingsJson);
     reg.add<ZqAdmob>("ZqAdmob")
         .field("bannerId", &ZqAdmob::bannerId)
         .field("bannerPosition", &ZqAdmob::bannerPosition)

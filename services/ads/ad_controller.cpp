@@ -8,6 +8,7 @@
 #include "engine/core/scenes.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/ads_ids.h"
+#include "services/ads/device_settings_manager.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
@@ -138,6 +139,9 @@ void AdController::StartAdController() {
     iapInstance = gameObject().component<InappReviewManager>();
     if (!iapInstance) {
         iapInstance = engine::handleOf(gameObject().AddComponent<InappReviewManager>());
+    }
+    if (DeviceSettingsManager* profiles = gameObject().component<DeviceSettingsManager>().get()) {
+        profiles->ApplyDeviceSettings();
     }
     Max()->OnSdkInitializedEvent.subscribe(
         *this, kSdkKey, [this](platform::max::SdkConfiguration) { OnSdkInitialized(); });
