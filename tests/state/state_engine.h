@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/media/media.h"
+#include "services/register_services_components.h"
 #include "state/register_state_components.h"
 
 namespace state_test {
@@ -20,8 +21,8 @@ inline std::filesystem::path StateTestContent() {
     return std::filesystem::path(DRIFTYARD_TEST_DATA) / "state";
 }
 
-// An engine with the media and game-state components, the game's statics reset around it and
-// every scene change recorded.
+// An engine with the media, game-state and service components, the game's statics reset around it
+// and every scene change recorded.
 class StateEngine {
   public:
     explicit StateEngine(std::filesystem::path content = GameContent(),
@@ -29,12 +30,17 @@ class StateEngine {
                          std::shared_ptr<engine::MemoryControl> memory = nullptr)
         : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
         ResetStateStatics();
+        ResetServicesStatics();
         AddStateResetHooks(engine_);
+        AddServicesResetHooks(engine_);
         engine::mediaOf(engine_);
         engine_.scenes().addChangeListener(
             [this](const std::string& name, int) { scenesSeen.push_back(name); });
     }
-    ~StateEngine() { ResetStateStatics(); }
+    ~StateEngine() {
+        ResetStateStatics();
+        ResetServicesStatics();
+    }
 
     engine::Engine& operator*() { return engine_; }
     engine::Engine* operator->() { return &engine_; }
@@ -60,6 +66,17 @@ class StateEngine {
         frames(1);
     }
 
+    // Removes the first scene's kept service objects, whose ad start writes its own launch
+    // keys, for tests that watch every write of the store.
+    void dropServices() {
+        for (const char* name : {"Services", "ZqAdmob"}) {
+            if (engine::Handle<engine::GameObject> object = engine_.findByName(name)) {
+                engine_.destroy(*object);
+            }
+        }
+        frames(1);
+    }
+
     std::vector<std::string> scenesSeen;
 
   private:
@@ -69,7 +86,9 @@ class StateEngine {
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
-        config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents};
+        // The first scene holds the service objects.
+        config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents,
+                                RegisterServicesComponents};
         return config;
     }
 
