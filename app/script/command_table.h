@@ -164,6 +164,7 @@ void AddInputCommands(CommandTable& table);  // input.cpp: pointer, keys, tilt, 
 void AddPrefsCommands(CommandTable& table);  // prefs.cpp: preset, prefs
 void AddWorldCommands(CommandTable& table);  // world.cpp: inspect, print, count, call
 void AddCarCommands(CommandTable& table);    // car.cpp: car place, car push, car turn
+void AddAdCommands(CommandTable& table);     // ads.cpp: the ad stand-ins and ad requests
 
 // The whole table, built once.
 const CommandTable& Commands();
