@@ -7,7 +7,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/media/media.h"
+#include "engine/physics/register_physics.h"
 #include "services/register_services_components.h"
+#include "state/car/car_components.h"
 #include "state/register_state_components.h"
 
 namespace state_test {
@@ -30,6 +32,7 @@ class StateEngine {
                          std::shared_ptr<engine::MemoryControl> memory = nullptr)
         : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
         ResetStateStatics();
+        ResetCarStatics();
         ResetServicesStatics();
         AddStateResetHooks(engine_);
         AddServicesResetHooks(engine_);
@@ -39,6 +42,7 @@ class StateEngine {
     }
     ~StateEngine() {
         ResetStateStatics();
+        ResetCarStatics();
         ResetServicesStatics();
     }
 
@@ -86,8 +90,9 @@ class StateEngine {
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
-        // The first scene holds the service objects.
-        config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents,
+        // The first scene holds the service objects, the driving scene the ground and the car.
+        config.registrations = {engine::RegisterMediaComponents, engine::RegisterPhysicsComponents,
+                                RegisterStateComponents, RegisterCarComponents,
                                 RegisterServicesComponents};
         return config;
     }
