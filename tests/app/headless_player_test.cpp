@@ -243,3 +243,40 @@ TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
 }
 
 }  // namespace
+
+namespace {
+
+class HeadlessAdsTest : public HeadlessPlayTest {};
+
+// The splash shows one app-open ad per launch, named after the launch; with the ads off a
+// rewarded request grants at once.
+TEST_F(HeadlessAdsTest, TheSplashAppOpenAdIsNamedByLaunchAndTheAdsCanBeSwitchedOff) {
+    const std::string script = "wait-real 6\nad-request rewarded grg_csh_btn\nwait-real 4\n";
+    ASSERT_EQ(play(script), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ad appopen shown AppOpenFirstTime\n"), std::string::npos);
+    EXPECT_NE(
+        out_.str().find("ad rewarded shown grg_csh_btn\nad rewarded closed\nreward grg_csh_btn\n"),
+        std::string::npos)
+        << out_.str();
+    out_.str("");
+    ASSERT_EQ(play(script), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ad appopen shown AppOpenSecondTimeonward\n"), std::string::npos);
+    out_.str("");
+    ASSERT_EQ(
+        play("ad-request rewarded grg_csh_btn\nwait-real 6\n", ShippedContent(), {"--ads", "off"}),
+        0)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("ad "), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("reward grg_csh_btn\n"), std::string::npos);
+}
+
+TEST_F(HeadlessAdsTest, AnUnknownCodeOrFormatIsABadLine) {
+    for (const char* line :
+         {"ads fail Nope", "ads fail NoFill sideways", "ads fail-display NoFill banner",
+          "ad-request interstitial", "ad-request banner Intr"}) {
+        EXPECT_EQ(play(std::string(line) + "\n"), 2) << line;
+    }
+    EXPECT_EQ(app::RunCli({"play", "--headless", "--ads", "fail:Nope"}, out_, err_), 2);
+}
+
+}  // namespace

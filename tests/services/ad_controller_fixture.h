@@ -41,7 +41,9 @@ class CountingAnalytics : public ZQAnalysisManager {
 // scripted network. Nothing answers by itself: each test drives the network.
 class AdControllerTest : public ServicesTest {
   protected:
-    AdControllerTest() {
+    AdControllerTest() { ResetWithContent(); }
+
+    void ResetWithContent() {
         testsupport::HarnessOptions options;
         options.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
         Reset(options);

@@ -64,7 +64,7 @@ TEST_F(TimedBreakTest, NoBreakWhenAdsAreOffOrTheTimerIsNotPositive) {
     const Case cases[] = {{"ads off", 60, 0}, {"timer 0", 0, 1}, {"timer negative", -5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        ResetWithContent();
         ZQRemoteConfig::Intr_timer_ad = c.timer;
         SetPref(engine().prefs(), PrefKeys::ADS_KEY, c.adsKey);
         AddBreak();
