@@ -1,5 +1,7 @@
 #include "app/ad_stand_ins.h"
 
+#include "app/ad_overlay.h"
+
 #include <ostream>
 
 #include "engine/core/engine.h"
@@ -34,6 +36,7 @@ void InstallAdStandIns(engine::Engine& engine, const std::string& mode, std::ost
     platform::admob::AdmobStandIn& admob = platform::admob::AdmobStandIn::Install(engine);
     max.setAutomatic(true);
     admob.setAutomatic(true);
+    InstallAdOverlay(engine);
     std::ostream* sink = &out;
     max.onFullScreen = [sink](std::string_view format, bool shown, const std::string& placement) {
         *sink << "ad " << format;

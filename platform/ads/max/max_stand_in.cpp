@@ -1,5 +1,6 @@
 #include "platform/ads/max/max_stand_in.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -428,6 +429,14 @@ std::string_view MaxStandIn::ScriptName(FullScreenFormat format) {
     return "interstitial";
 }
 
+double MaxStandIn::secondsLeft(FullScreenFormat format) const {
+    const FullScreenSlot& slot = fullScreen_[Index(format)];
+    if (slot.state != AdState::Showing) {
+        return 0.0;
+    }
+    return std::max(0.0, slot.hiddenAt - engine_.time().realTime());
+}
+
 void MaxStandIn::setFill(FullScreenFormat format) {
     fullScreen_[Index(format)].plan = {};
 }
@@ -516,6 +525,7 @@ void MaxStandIn::autoShow(FullScreenFormat format) {
     if (onFullScreen) {
         onFullScreen(ScriptName(format), true, slot.showingPlacement);
     }
+    slot.hiddenAt = engine_.time().realTime() + kShowSeconds;
     after(kShowSeconds, [this, format] {
         if (fullScreen_[Index(format)].state != AdState::Showing) {
             return;

@@ -177,6 +177,11 @@ class MaxStandIn : public engine::EngineSystem {
     std::function<void(std::string_view format, bool shown, const std::string& placement)>
         onFullScreen;
     static std::string_view ScriptName(FullScreenFormat format);
+    // Real seconds left of the full-screen ad on show in automatic mode (0 when none).
+    double secondsLeft(FullScreenFormat format) const;
+    std::string_view showingPlacement(FullScreenFormat format) const {
+        return fullScreen_[Index(format)].showingPlacement;
+    }
 
     void onTweens(float dt, float realDt) override;
 
@@ -216,6 +221,7 @@ class MaxStandIn : public engine::EngineSystem {
         FullScreenEvents events;
         LoadPlan plan;
         std::optional<ErrorCode> failDisplay;
+        double hiddenAt = 0.0;  // real time of the automatic hide
         AdState state = AdState::Idle;
         std::string adUnitId;
         std::string lastPlacement;
