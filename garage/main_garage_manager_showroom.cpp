@@ -465,8 +465,8 @@ void MainGarageManager::UpdateMaterials() {
 void MainGarageManager::UpdateCarLeds() {
     engine::Engine& e = engine::Engine::current();
     CarKeeper& keeper = *carKeeper;
-    engine::Projector& shadow = *keeper.shadowProjector->componentInChildren<engine::Projector>();
-    engine::Projector& led = *keeper.ledProjector->componentInChildren<engine::Projector>();
+    engine::Projector& shadow = *keeper.shadowProjector->componentInChildren<engine::Projector>(true);
+    engine::Projector& led = *keeper.ledProjector->componentInChildren<engine::Projector>(true);
     if (GetPref(e.prefs(), PrefKeys::CarLedEnabled, currentCarID) == 1) {
         keeper.ledProjector->SetActive(true);
         shadow.orthographicSize = led.orthographicSize * kShadowWithLed;
