@@ -2,9 +2,9 @@
 
 #include "driving/register_driving_components.h"
 #include "engine/media/media.h"
-#include "garage/register_garage_components.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
+#include "garage/register_garage_components.h"
 #include "platform/register_platform_components.h"
 #include "services/register_services_components.h"
 #include "state/car/car_components.h"

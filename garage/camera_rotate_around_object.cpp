@@ -72,8 +72,8 @@ void CameraRotateAroundObject::Update() {
     yDifference = yCurrent - yStarted;
     rotateTo = {-yDifference * kPitchPerUnit + xStartedPivot,
                 xDifference * kYawPerUnit + yStartedPivot, rotateTo.z};
-    transform().setRotation(engine::Quaternion::lerp(
-        transform().rotation(), engine::Quaternion::euler(rotateTo), kEasing));
+    transform().setRotation(engine::Quaternion::lerp(transform().rotation(),
+                                                     engine::Quaternion::euler(rotateTo), kEasing));
     if (OutsideWindow(transform().eulerAngles().x)) {
         PushBack();
     }

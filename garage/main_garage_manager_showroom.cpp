@@ -94,8 +94,8 @@ void SetDefaults(engine::Prefs& prefs, const std::string& id, const StockCarProp
     SetPref(prefs, K::CurrentTireSizeID, s.stockTireSizeID, id);
     SetPref(prefs, K::CurrentTireType, "Standard", id);
     SetPref(prefs, K::CurrentRimID, s.stockRimID, id);
-    for (const ColorPref* body :
-         {&K::CurrentBodyColor, &K::CurrentHoodColor, &K::CurrentRoofColor, &K::CurrentSpoilerColor}) {
+    for (const ColorPref* body : {&K::CurrentBodyColor, &K::CurrentHoodColor, &K::CurrentRoofColor,
+                                  &K::CurrentSpoilerColor}) {
         SetPref(prefs, *body, s.stockColor, id);
     }
     SetPref(prefs, K::CurrentCaliperColor, s.stockCaliperColor, id);
@@ -108,14 +108,14 @@ void SetDefaults(engine::Prefs& prefs, const std::string& id, const StockCarProp
     SetPref(prefs, K::CurrentWindowStickerType, "First", id);
     SetPref(prefs, K::CurrentRimColor, s.stockRimColor, id);
     SetPref(prefs, K::CurrentTireSideID, "010", id);
-    for (const FloatPref* softness : {&K::CurrentBodySoftness, &K::CurrentSpoilerSoftness,
-                                      &K::CurrentHoodSoftness, &K::CurrentRoofSoftness,
-                                      &K::CurrentCaliperSoftness}) {
+    for (const FloatPref* softness :
+         {&K::CurrentBodySoftness, &K::CurrentSpoilerSoftness, &K::CurrentHoodSoftness,
+          &K::CurrentRoofSoftness, &K::CurrentCaliperSoftness}) {
         SetPref(prefs, *softness, 0.97f, id);
     }
-    for (const FloatPref* metallic : {&K::CurrentBodyMetallic, &K::CurrentSpoilerMetallic,
-                                      &K::CurrentHoodMetallic, &K::CurrentRoofMetallic,
-                                      &K::CurrentCaliperMetallic}) {
+    for (const FloatPref* metallic :
+         {&K::CurrentBodyMetallic, &K::CurrentSpoilerMetallic, &K::CurrentHoodMetallic,
+          &K::CurrentRoofMetallic, &K::CurrentCaliperMetallic}) {
         SetPref(prefs, *metallic, 0.0f, id);
     }
     SetPref(prefs, K::CurrentRimSoftness, s.stockRimSoftness, id);
@@ -186,7 +186,8 @@ void MainGarageManager::InstantiateCars() {
     garageLoaded = true;
     currentCarID = GetPref(prefs, PrefKeys::CurrentCarID);
     TheManager::currentCarID = currentCarID;
-    TheManager::carMainMaterial = e.resources().load<engine::Material>("CarMaterials/carpaint_main");
+    TheManager::carMainMaterial =
+        e.resources().load<engine::Material>("CarMaterials/carpaint_main");
     TheManager::rimMat = e.resources().load<engine::Material>("CarMaterials/rim");
     TheManager::menu = true;
 
@@ -194,13 +195,14 @@ void MainGarageManager::InstantiateCars() {
     bool currentFound = false;
     for (i = 0; i < static_cast<int>(cars.size()); ++i) {
         const engine::Handle<GameObject> source = cars[static_cast<std::size_t>(i)];
-        GameObject& car = e.instantiate(*source, carPosition->position(), carPosition->rotation(),
-                                        *carPosition);
+        GameObject& car =
+            e.instantiate(*source, carPosition->position(), carPosition->rotation(), *carPosition);
         cars[static_cast<std::size_t>(i)] = engine::handleOf(car);
         const engine::Handle<StockCarProperties> props = car.component<StockCarProperties>();
         const std::string id = props ? props->carID : car.name();
         if (!props) {
-            log.error("Showroom car \"" + car.name() + "\" has no StockCarProperties; it is hidden");
+            log.error("Showroom car \"" + car.name() +
+                      "\" has no StockCarProperties; it is hidden");
             car.SetActive(false);
             continue;
         }
@@ -253,9 +255,8 @@ void MainGarageManager::InstantiateCars() {
             lights.headlights->SetActive(true);
         });
         CarStep(log, id, "rims", [&] { InstantiateCurrentRims(i, *props); });
-        CarStep(log, id, "LED projector", [&] {
-            carLedProjector = MakeLedProjector(e, *carKeeper, 0.0f, false);
-        });
+        CarStep(log, id, "LED projector",
+                [&] { carLedProjector = MakeLedProjector(e, *carKeeper, 0.0f, false); });
         CarStep(log, id, "brake lights", [&] {
             TheManager::brakeLightMat =
                 e.resources().load<engine::Material>("BrakeLightMaterials/" + currentCarID);
@@ -319,9 +320,8 @@ void MainGarageManager::ApplyShownCarLook() {
 
 void MainGarageManager::InstantiateCurrentCar() {
     engine::Engine& e = engine::Engine::current();
-    GameObject& car =
-        e.instantiate(RequiredTemplate(e, "CarPrefabs/" + currentCarID + "_Car"),
-                      carPosition->position(), carPosition->rotation(), *carPosition);
+    GameObject& car = e.instantiate(RequiredTemplate(e, "CarPrefabs/" + currentCarID + "_Car"),
+                                    carPosition->position(), carPosition->rotation(), *carPosition);
     firstCarObject = engine::handleOf(car);
     cars = {firstCarObject};
     currentCarNumber = 0;
@@ -344,13 +344,13 @@ void MainGarageManager::InstantiateCurrentRims(int carNumber, StockCarProperties
     GameObject& car = *engine::checkedIndex(cars, carNumber);
     PartKeeperSimple& keeper = *car.component<PartKeeperSimple>();
     GameObject& rim = RequiredTemplate(e, "Wheels/Rims/" + TheManager::currentRimID);
-    GameObject& tire = RequiredTemplate(
-        e, "Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire");
+    GameObject& tire =
+        RequiredTemplate(e, "Wheels/Tires/Standard/" + TheManager::currentTireSizeID + "_Tire");
     const float s = TheManager::CurrentRimSize(TheManager::currentTireSizeID);
     for (int k = 0; k < kWheelCount; ++k) {
         engine::Transform& anchor = engine::checkedIndex(keeper.wheelPositions, k)->transform();
-        const Quaternion turn = k % 2 == 1 ? Quaternion::euler(0.0f, 180.0f, 0.0f)
-                                           : Quaternion::identity();
+        const Quaternion turn =
+            k % 2 == 1 ? Quaternion::euler(0.0f, 180.0f, 0.0f) : Quaternion::identity();
         GameObject& r = e.instantiate(rim, anchor.position(), anchor.rotation(), anchor);
         r.transform().setLocalScale(Vector3{1.0f, s, s});
         r.transform().setLocalRotation(turn);
@@ -383,8 +383,8 @@ void MainGarageManager::ShowCarAt(int index, bool saveAsCurrent) {
         e.log().error("The showroom has no car to show");
         return;
     }
-    SetActive(cars[static_cast<std::size_t>(std::clamp(currentCarNumber, 0,
-                                                       static_cast<int>(cars.size()) - 1))],
+    SetActive(cars[static_cast<std::size_t>(
+                  std::clamp(currentCarNumber, 0, static_cast<int>(cars.size()) - 1))],
               false);
     // No wrap: at an end the same car is shown again.
     currentCarNumber = std::clamp(index, 0, static_cast<int>(cars.size()) - 1);
@@ -465,7 +465,8 @@ void MainGarageManager::UpdateMaterials() {
 void MainGarageManager::UpdateCarLeds() {
     engine::Engine& e = engine::Engine::current();
     CarKeeper& keeper = *carKeeper;
-    engine::Projector& shadow = *keeper.shadowProjector->componentInChildren<engine::Projector>(true);
+    engine::Projector& shadow =
+        *keeper.shadowProjector->componentInChildren<engine::Projector>(true);
     engine::Projector& led = *keeper.ledProjector->componentInChildren<engine::Projector>(true);
     if (GetPref(e.prefs(), PrefKeys::CarLedEnabled, currentCarID) == 1) {
         keeper.ledProjector->SetActive(true);

@@ -61,8 +61,8 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(
         app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, before, errors), 0);
     ASSERT_EQ(play("wait 4\nexpect-scene MainMenuGarage\n"), 0) << err_.str();
-    ASSERT_EQ(
-        app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, after, errors), 0);
+    ASSERT_EQ(app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, after, errors),
+              0);
     EXPECT_EQ(after.str(), before.str());
 }
 

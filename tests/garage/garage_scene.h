@@ -70,14 +70,11 @@ class GarageScene {
         engine::EngineConfig config;
         config.contentDir = std::move(content);
         config.buildList = {"MainMenuGarage", "Loader"};
-        config.registrations = {&engine::RegisterMediaComponents,
-                                &engine::RegisterPhysicsComponents,
-                                &RegisterPlatformComponents,
-                                &RegisterStateComponents,
-                                &RegisterCarComponents,
-                                &RegisterServicesComponents,
-                                &RegisterDrivingComponents,
-                                &RegisterGarageComponents};
+        config.registrations = {
+            &engine::RegisterMediaComponents, &engine::RegisterPhysicsComponents,
+            &RegisterPlatformComponents,      &RegisterStateComponents,
+            &RegisterCarComponents,           &RegisterServicesComponents,
+            &RegisterDrivingComponents,       &RegisterGarageComponents};
         return config;
     }
 

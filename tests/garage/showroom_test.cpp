@@ -184,9 +184,9 @@ TEST(Showroom, CarsAreBuiltHiddenButTheCurrentOneDressedAndStill) {
     EXPECT_FLOAT_EQ(led.orthographicSize, 2.9f);
     EXPECT_FLOAT_EQ(led.aspectRatio, 0.7f);
     EXPECT_EQ(led.material, TheManager::carLedMat);
-    EXPECT_FLOAT_EQ(keeper.shadowProjector->componentInChildren<engine::Projector>(true)
-                        ->orthographicSize,
-                    2.9f / 1.15f);
+    EXPECT_FLOAT_EQ(
+        keeper.shadowProjector->componentInChildren<engine::Projector>(true)->orthographicSize,
+        2.9f / 1.15f);
     EXPECT_EQ(FrontLens::pivot, keeper.headLensPivot);
     EXPECT_EQ(keeper.headLensPivot->localPosition(), (engine::Vector3{0, 1, 4.5f}));
 
@@ -253,7 +253,10 @@ TEST(Showroom, StepsAndIndexesAreKeptWithinTheShowroom) {
         const char* saved;
     };
     const Case cases[] = {
-        {-1, -100, 0, "010"}, {+1, -100, 1, "010"}, {0, 7, 1, "020"}, {0, -3, 0, "010"},
+        {-1, -100, 0, "010"},
+        {+1, -100, 1, "010"},
+        {0, 7, 1, "020"},
+        {0, -3, 0, "010"},
     };
     for (const Case& c : cases) {
         GarageScene s;

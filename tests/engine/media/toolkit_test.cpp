@@ -347,9 +347,9 @@ TEST_F(ToolkitTest, FadedOutWidgetsLetTheTouchThroughToTheColliderBelow) {
         bool frontTakesIt;
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 1.0f, true},     {0.0f, 1.0f, 1.0f, false},  {1.0f, 0.0f, 1.0f, false},
-        {1.0f, 1.0f, 0.0f, false},    {0.001f, 1.0f, 1.0f, false}, {0.002f, 1.0f, 1.0f, true},
-        {0.05f, 0.05f, 1.0f, true},   {0.03f, 0.03f, 1.0f, false},
+        {1.0f, 1.0f, 1.0f, true},   {0.0f, 1.0f, 1.0f, false},   {1.0f, 0.0f, 1.0f, false},
+        {1.0f, 1.0f, 0.0f, false},  {0.001f, 1.0f, 1.0f, false}, {0.002f, 1.0f, 1.0f, true},
+        {0.05f, 0.05f, 1.0f, true}, {0.03f, 0.03f, 1.0f, false},
     };
     for (const Case& c : cases) {
         // Below: a drag area with a collider and no widget.
