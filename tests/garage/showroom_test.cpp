@@ -8,13 +8,18 @@
 #include "engine/core/transform.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/effects.h"
+#include "engine/media/render/material.h"
+#include "engine/media/render/texture.h"
 #include "engine/media/toolkit/widgets.h"
 #include "engine/physics/rigidbody.h"
 #include "garage/main_menu_script.h"
 #include "garage_scene.h"
 #include "state/car/car_lens_flares.h"
 #include "state/car/car_part_holders.h"
+#include "state/car/kelvo_car_controller_v3.h"
+#include "state/car/kelvo_wheel_collider.h"
 #include "state/car/stock_car_properties.h"
+#include "state/prefs/pref_access.h"
 #include "state/scene/garbage_memory_manager.h"
 #include "state/scene/scene_loader_manager.h"
 
@@ -202,6 +207,90 @@ TEST(Showroom, CarsAreBuiltHiddenButTheCurrentOneDressedAndStill) {
     s.frames(120);
     EXPECT_GT(first.transform().position().y, 0.0f);
     EXPECT_LT(first.transform().position().y, 1.0f);
+}
+
+TEST(Showroom, TheStockLookGoesOnTheSharedMaterials) {
+    GarageScene s;
+    s.Open();
+    s.garage().UpdateMaterials();
+    const engine::Material& body = *TheManager::carMainMaterial;
+    EXPECT_EQ(body.color(), (engine::Color{1, 0, 0, 1}));
+    EXPECT_NEAR(body.getFloat("_Glossiness"), 0.8924f, 1e-5f);
+    EXPECT_FLOAT_EQ(body.getFloat("_ReflectionGlossiness"), 0.97f);
+    EXPECT_FLOAT_EQ(TheManager::caliperMat->getFloat("_Metallic"), 0.0f);
+    EXPECT_EQ(TheManager::caliperMat->color(), (engine::Color{1, 0.75f, 0, 1}));
+    EXPECT_EQ(TheManager::windowMat->color(), (engine::Color{0, 0, 0, 0.5f}));
+    EXPECT_FLOAT_EQ(TheManager::rimMat->getFloat("_Metallic"), 0.5f);
+    EXPECT_EQ(body.getTexture("_OverlayMainTex"),
+              s.engine().resources().load<engine::Texture>("Vinyls/Plain/000"));
+    EXPECT_EQ(s.engine().resources().load<engine::Material>("CarMaterials/carpaint_main").get(),
+              &body);
+}
+
+TEST(Showroom, SavedLedsLightTheFloorAndShrinkTheShadow) {
+    GarageScene s;
+    s.prefs().setInt("010CarLedEnabled", 1);
+    SetPref(s.prefs(), PrefKeys::CurrentCarLedColor, {0, 1, 0, 1}, "010");
+    s.Open();
+    CarKeeper& keeper = *s.Find("Garage/CarPosition/010_Car").component<CarKeeper>();
+    EXPECT_TRUE(keeper.ledProjector->activeSelf());
+    EXPECT_FLOAT_EQ(
+        keeper.shadowProjector->componentInChildren<engine::Projector>(true)->orthographicSize,
+        2.9f * 0.7f);
+    EXPECT_EQ(TheManager::carLedMat->color(), (engine::Color{0, 1, 0, 1}));
+}
+
+TEST(Showroom, TheShownCarRestsWithItsStanceAndHiddenCarsLeaveTheSimulation) {
+    GarageScene s;
+    s.Open();
+    engine::GameObject& first = s.Find("Garage/CarPosition/010_Car");
+    engine::GameObject& second = s.Find("Garage/CarPosition/020_Car");
+    EXPECT_FALSE(second.component<engine::physics::Rigidbody>()->body().enabled());
+    EXPECT_TRUE(first.component<engine::physics::Rigidbody>()->body().enabled());
+
+    // The second car's camber of 7.5 is on its wheels.
+    const StockCarProperties& props = *second.component<StockCarProperties>();
+    const float x = second.component<Kelvo_CarControllerV3>()
+                        ->FrontLeftWheelCollider->transform()
+                        .localPosition()
+                        .x;
+    EXPECT_NEAR(x, -(props.stockFrontPositionX + 7.5f / 400.0f), 1e-5f);
+
+    s.garage().UpdateShowingCar(1);
+    EXPECT_TRUE(second.component<engine::physics::Rigidbody>()->body().enabled());
+    EXPECT_FALSE(first.component<engine::physics::Rigidbody>()->body().enabled());
+    s.frames(180);
+    const float y = second.transform().position().y;
+    EXPECT_GT(y, 0.0f);
+    EXPECT_LT(y, 0.5f);
+    s.frames(60);
+    EXPECT_NEAR(second.transform().position().y, y, 1e-2f) << "at rest";
+}
+
+TEST(Showroom, KeepCarSamePlaceStopsTheCarForExactlyTenFrames) {
+    GarageScene s;
+    s.Open();
+    s.frames(30);
+    engine::physics::Body& body =
+        s.Find("Garage/CarPosition/010_Car").component<engine::physics::Rigidbody>()->body();
+    s.garage().StartRoutine(s.garage().KeepCarSamePlace());
+    for (int frame = 1; frame <= 11; ++frame) {
+        body.setVelocity({0, 3, 0});  // upwards: x and z are frozen
+        s.frames(1);
+        const bool stopped = body.velocity().magnitude() < 1.0f;
+        EXPECT_EQ(stopped, frame <= 10) << frame;
+    }
+}
+
+TEST(Showroom, TheTitleChangesAfterAQuarterSecondOfRealTimeAlsoWhenStopped) {
+    GarageScene s;
+    s.Open();
+    s.engine().time().setTimeScale(0.0f);
+    s.garage().StartRoutine(s.garage().ChangeTitle("CARS"));
+    s.frames(14);  // 0.233 s
+    EXPECT_EQ(s.garage().mainTitleLabel->text, "GARAGE");
+    s.frames(2);
+    EXPECT_EQ(s.garage().mainTitleLabel->text, "CARS");
 }
 
 TEST(Showroom, ArrowsStepTheShownCarAndDriveSavesIt) {
