@@ -4,6 +4,7 @@
 #include "engine/media/media.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/register_physics.h"
+#include "garage/register_garage_components.h"
 #include "platform/register_platform_components.h"
 #include "services/register_services_components.h"
 #include "state/car/car_components.h"
@@ -24,6 +25,7 @@ engine::EngineConfig GameConfig(const std::filesystem::path& contentDir,
     config.registrations.push_back(RegisterCarComponents);
     config.registrations.push_back(RegisterServicesComponents);
     config.registrations.push_back(RegisterDrivingComponents);
+    config.registrations.push_back(RegisterGarageComponents);
     return config;
 }
 
@@ -33,6 +35,7 @@ void InstallSystems(engine::Engine& engine) {
     AddStateResetHooks(engine);
     AddServicesResetHooks(engine);
     AddDrivingResetHooks(engine);
+    AddGarageResetHooks(engine);
 }
 
 }  // namespace app

@@ -5,13 +5,6 @@
 #include "engine/media/toolkit/widgets.h"
 
 namespace app::script {
-namespace {
-
-// At or below this alpha a toolkit widget counts as faded out.
-constexpr float kHiddenAlpha = 0.001f;
-
-}  // namespace
-
 engine::GameObject& PointerTarget(const CommandContext& c, const std::string& path) {
     ObjectPathResult found = FindObjectPath(c.engine, path);
     if (!found.object) {
@@ -25,7 +18,6 @@ std::string WhyIgnored(const engine::GameObject& element) {
         return "inactive";
     }
     bool groupsInteractable = true;
-    float toolkitAlpha = 1.0f;
     for (const engine::GameObject* o = &element; o != nullptr; o = o->parent()) {
         for (const auto& group : o->components<engine::CanvasGroup>()) {
             if (!group->enabled()) {
@@ -36,14 +28,9 @@ std::string WhyIgnored(const engine::GameObject& element) {
             }
             groupsInteractable = groupsInteractable && group->interactable;
         }
-        if (auto panel = o->component<engine::UiPanel>()) {
-            toolkitAlpha *= panel->alpha;
-        }
     }
-    if (auto widget = element.component<engine::UiWidget>()) {
-        if (widget->alpha() * toolkitAlpha <= kHiddenAlpha) {
-            return "hidden (faded to alpha 0)";
-        }
+    if (engine::isFadedOut(element)) {
+        return "hidden (faded to alpha 0)";
     }
     if (!groupsInteractable) {
         return "not interactable (a canvas group above it is not interactable)";

@@ -66,9 +66,14 @@ TEST_F(BuildCarScriptTest, AStartThatNamesNothingIsABadLine) {
 }
 
 TEST_F(BuildCarScriptTest, AnEngineErrorInTheAssemblyIsLoggedAndTheScriptGoesOn) {
-    // No car saved: its template cannot be found.
-    ASSERT_EQ(play("wait-scene MainMenuGarage\nbuild-car Canvas\nscene\n"), 0) << err_.str();
-    EXPECT_NE(err_.str().find("Template \"CarPrefabs/_Car\" not found"), std::string::npos)
+    // A saved rim that does not exist: the garage shows the car without it, the assembly stops.
+    ASSERT_EQ(play("preset GameStatus int 1\npreset CurrentCarID string 010\n"
+                   "preset 010 int 1\npreset 010CurrentRimID string 999\n"
+                   "preset 010CurrentTireSizeID string 040\n"
+                   "wait-scene MainMenuGarage\nbuild-car GarageUI\nscene\n"),
+              0)
+        << err_.str();
+    EXPECT_NE(err_.str().find("Template \"Wheels/Rims/999\" not found"), std::string::npos)
         << err_.str();
     EXPECT_NE(out_.str().find("scene MainMenuGarage\n"), std::string::npos);
 }

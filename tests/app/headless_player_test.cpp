@@ -49,10 +49,11 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
         << err_.str();
     const std::string out = out_.str();
-    // The ad stand-ins' own lines (an app-open ad on the splash) stand between the scenes.
-    std::istringstream lines(out.substr(0, out.find("AppOpen\t")));
+    // The ad stand-ins' own lines (an app-open ad on the splash) stand between the scenes;
+    // the save listing follows the last scene.
+    std::istringstream lines(out);
     std::string scenes;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line; std::getline(lines, line) && line.find('\t') == std::string::npos;) {
         if (line.rfind("ad ", 0) != 0) {
             scenes += line + "\n";
         }
@@ -62,12 +63,30 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
               "scene Loader\nscene MainMenuGarage\n");
     EXPECT_NE(out.find("AppOpen\tint\t1\n"), std::string::npos);
 
-    // The next launch finds the first-launch key; only the ad layer's launch keys change.
+    // The garage wrote the new player's defaults; the next launch writes nothing new but the
+    // ad layer's session count.
+    EXPECT_NE(out.find("CurrentCarID\tstring\t020\n"), std::string::npos);
+    EXPECT_NE(out.find("GameStatus\tint\t1\n"), std::string::npos);
+    const auto listing = [this] {
+        std::ostringstream text, errors;
+        EXPECT_EQ(
+            app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, text, errors),
+            0);
+        std::istringstream in(text.str());
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("GameSession\t", 0) != 0) {
+                kept += line + "\n";
+            }
+        }
+        return std::make_pair(kept, text.str());
+    };
+    const auto before = listing();
     ASSERT_EQ(play("wait 4\nexpect-scene MainMenuGarage\n"), 0) << err_.str();
-    std::ostringstream listing, errors;
-    ASSERT_EQ(
-        app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, listing, errors), 0);
-    EXPECT_EQ(listing.str(), "AppOpen\tint\t1\nAppOpenSplash\tint\t1\nGameSession\tint\t2\n");
+    const auto after = listing();
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_NE(before.second.find("GameSession\tint\t1\n"), std::string::npos);
+    EXPECT_NE(after.second.find("GameSession\tint\t2\n"), std::string::npos);
 }
 
 std::string FileBytes(const fs::path& file) {
@@ -113,12 +132,13 @@ TEST_F(HeadlessPlayTest, FailedChecksAndBadLinesStopWithTheirStatus) {
         {"expect-scene GamePlayScene\n", 1, "line 1: expected scene 'GamePlayScene'"},
         {"frames 2\nclick Canvas/NoSuchButton\n", 2,
          "line 2: 'Canvas/NoSuchButton' names nothing: no 'NoSuchButton' under 'Canvas'"},
-        {"wait 4\nslide Canvas/DriveButton 1\n", 2, "line 2: 'Canvas/DriveButton' is not a slider"},
+        {"wait 4\nslide GarageUI/FirstMenu/DriveButton 1\n", 2,
+         "line 2: 'GarageUI/FirstMenu/DriveButton' is not a slider"},
         {"wait 1\nhover Canvas\n", 2, "line 2: unknown command 'hover'"},
-        {"wait 4\nrelease Canvas/DriveButton\n", 2, "line 2: nothing is pressed"},
-        {"wait 4\npress Canvas/DriveButton\npress Canvas/DriveButton\n", 2,
+        {"wait 4\nrelease GarageUI/FirstMenu/DriveButton\n", 2, "line 2: nothing is pressed"},
+        {"wait 4\npress GarageUI/FirstMenu/DriveButton\npress GarageUI/FirstMenu/DriveButton\n", 2,
          "line 3: a press is already held"},
-        {"wait 4\nclick Canvas\n", 2, "line 2: 'Canvas' is not a UI element"},
+        {"wait 4\nclick Garage\n", 2, "line 2: 'Garage' is not a UI element"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(play(c.script), c.status) << c.script;
@@ -224,8 +244,10 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
 }
 
 TEST_F(HeadlessPlayTest, PressAndReleaseOnAButtonClicksIt) {
-    EXPECT_EQ(play("wait 4\npress Canvas/DriveButton\nframes 3\nrelease Canvas/DriveButton\n"
-                   "frames 2\nexpect-scene Loader\n"),
+    EXPECT_EQ(play("wait 4\npress GarageUI/FirstMenu/DriveButton\nframes 3\n"
+                   "release GarageUI/FirstMenu/DriveButton\nframes 2\n"
+                   "press GarageUI/DriveMenu/FreeModeButton\nframes 3\n"
+                   "release GarageUI/DriveMenu/FreeModeButton\nwait 0.4\nexpect-scene Loader\n"),
               0)
         << err_.str();
 }

@@ -51,7 +51,7 @@ TEST(GarbageMemoryManager, CollectsByBudgetBelowTheHighWaterAndFullyAbove) {
 TEST(GarbageMemoryManager, TakesOverCollectionInTheGarage) {
     auto memory = std::make_shared<engine::FakeMemoryControl>();
     memory->setIncrementalSliceNs(3'000'000);
-    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    state_test::StateEngine game(state_test::StateFlowContent(), {}, memory);
     ASSERT_TRUE(game->start());
     game->scenes().load("MainMenuGarage");
     game.frames(1);
@@ -70,7 +70,7 @@ TEST(GarbageMemoryManager, LeavesCollectionAloneWhenItIsAlreadyOff) {
     auto memory = std::make_shared<engine::FakeMemoryControl>();
     memory->setAutomaticCollection(false);
     memory->setAutomaticCalls = 0;
-    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    state_test::StateEngine game(state_test::StateFlowContent(), {}, memory);
     ASSERT_TRUE(game->start());
     game->scenes().load("MainMenuGarage");
     game.frames(2);
@@ -81,7 +81,7 @@ TEST(GarbageMemoryManager, LeavesCollectionAloneWhenItIsAlreadyOff) {
 // The Loader frees unused assets and collects fully once, as it starts.
 TEST(GarbageMemoryManager, LoaderReleasesAndCollectsOnEntry) {
     auto memory = std::make_shared<engine::FakeMemoryControl>();
-    state_test::StateEngine game(state_test::GameContent(), {}, memory);
+    state_test::StateEngine game(state_test::StateFlowContent(), {}, memory);
     ASSERT_TRUE(game->start());
     SceneLoaderManager::sceneNameToLoad = "GamePlayScene";
     game->scenes().load("Loader");
@@ -97,7 +97,7 @@ struct FailingFullCollection : engine::FakeMemoryControl {
 };
 
 TEST(GarbageMemoryManager, LoaderGoesOnWhenTheCollectionFails) {
-    state_test::StateEngine game(state_test::GameContent(), {},
+    state_test::StateEngine game(state_test::StateFlowContent(), {},
                                  std::make_shared<FailingFullCollection>());
     ASSERT_TRUE(game->start());
     SceneLoaderManager::sceneNameToLoad = "GamePlayScene";

@@ -52,7 +52,7 @@ TEST(SceneFlow, FirstLaunchKeyIsWrittenOnce) {
         std::filesystem::temp_directory_path() / "driftyard_state_first_launch";
     std::filesystem::remove_all(data);
     {
-        StateEngine game(state_test::GameContent(), data);
+        StateEngine game(state_test::StateFlowContent(), data);
         ASSERT_TRUE(game->start());
         game.seconds(3.5f);
         ASSERT_EQ(game.activeScene(), "MainMenuGarage");
@@ -60,7 +60,7 @@ TEST(SceneFlow, FirstLaunchKeyIsWrittenOnce) {
         EXPECT_FALSE(game->log().contains(engine::LogLevel::Info, "all time"));
     }
     {
-        StateEngine game(state_test::GameContent(), data);
+        StateEngine game(state_test::StateFlowContent(), data);
         EXPECT_EQ(game->prefs().getInt("AppOpen"), 1);
         ASSERT_TRUE(game->start());
         game.seconds(3.5f);

@@ -19,6 +19,11 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 inline std::filesystem::path GameContent() {
     return std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
 }
+// The shipped game with a garage of state components only (the real garage's components are
+// registered by the garage library, which these tests do not load).
+inline std::filesystem::path StateFlowContent() {
+    return std::filesystem::path(DRIFTYARD_TEST_DATA) / "state" / "flow";
+}
 inline std::filesystem::path StateTestContent() {
     return std::filesystem::path(DRIFTYARD_TEST_DATA) / "state";
 }
@@ -27,7 +32,7 @@ inline std::filesystem::path StateTestContent() {
 // and every scene change recorded.
 class StateEngine {
   public:
-    explicit StateEngine(std::filesystem::path content = GameContent(),
+    explicit StateEngine(std::filesystem::path content = StateFlowContent(),
                          std::filesystem::path dataDir = {},
                          std::shared_ptr<engine::MemoryControl> memory = nullptr)
         : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {

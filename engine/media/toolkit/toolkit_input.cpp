@@ -12,7 +12,8 @@ UiWidgetCollider* ToolkitInput::hit(Engine& engine, const Vector2& world) const 
     UiWidgetCollider* top = nullptr;
     for (const auto& collider : engine.findObjectsOfType<UiWidgetCollider>()) {
         UiWidgetCollider* c = collider.get();
-        if (c == nullptr || !c->isActiveAndEnabled() || !c->containsScreenPlanePoint(world)) {
+        if (c == nullptr || !c->isActiveAndEnabled() || !c->containsScreenPlanePoint(world) ||
+            isFadedOut(c->gameObject())) {
             continue;
         }
         if (top == nullptr || c->hitDepth() >= top->hitDepth()) {

@@ -41,6 +41,28 @@ bool UiWidgetCollider::containsScreenPlanePoint(const Vector2& world) const {
            world.y <= b.max().y;
 }
 
+std::optional<float> shownWidgetAlpha(const GameObject& object) {
+    auto own = object.component<UiWidget>();
+    if (!own) {
+        return std::nullopt;
+    }
+    float alpha = 1.0f;
+    for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (auto widget = o->component<UiWidget>()) {
+            alpha *= widget->alpha();
+        }
+        if (auto panel = o->component<UiPanel>()) {
+            alpha *= panel->alpha;
+        }
+    }
+    return alpha;
+}
+
+bool isFadedOut(const GameObject& object) {
+    const std::optional<float> alpha = shownWidgetAlpha(object);
+    return alpha && *alpha <= kFadedOutAlpha;
+}
+
 int UiWidgetCollider::hitDepth() const {
     auto widget = gameObject().component<UiWidget>();
     return widget ? widget->depth : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <memory>
 #include <string>
 
@@ -51,6 +53,15 @@ class UiPanel : public Component {
     float alpha = 1.0f;
     int depth = 0;
 };
+
+// At or below this shown alpha a toolkit widget is faded out: it cannot be seen, so it takes no
+// touch and the touch goes to the next collider below.
+inline constexpr float kFadedOutAlpha = 0.001f;
+
+// The widget's own alpha times that of every toolkit widget and panel at and above it, or
+// nullopt for an object without a widget (an invisible touch area, never faded).
+std::optional<float> shownWidgetAlpha(const GameObject& object);
+bool isFadedOut(const GameObject& object);
 
 // The area where pointer hits land on a widget, in its own space (scaled and moved by its
 // transform; rotation is ignored, as the toolkit keeps widgets upright).

@@ -337,6 +337,43 @@ TEST_F(ToolkitTest, HitsGoToTheDeepestWidgetAndMissesGoNowhere) {
     EXPECT_EQ(media().toolkitInput().pressed(), nullptr);
 }
 
+// What cannot be seen cannot be pressed: a faded-out widget lets the touch through to the
+// collider below it; a collider without a widget (an invisible touch area) always takes it.
+TEST_F(ToolkitTest, FadedOutWidgetsLetTheTouchThroughToTheColliderBelow) {
+    struct Case {
+        float own;
+        float panel;
+        float parentWidget;
+        bool frontTakesIt;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 1.0f, true},   {0.0f, 1.0f, 1.0f, false},   {1.0f, 0.0f, 1.0f, false},
+        {1.0f, 1.0f, 0.0f, false},  {0.001f, 1.0f, 1.0f, false}, {0.002f, 1.0f, 1.0f, true},
+        {0.05f, 0.05f, 1.0f, true}, {0.03f, 0.03f, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        // Below: a drag area with a collider and no widget.
+        GameObject& area = engine().createObject("Area");
+        area.AddComponent<engine::UiWidgetCollider>().size = {2, 2, 0};
+        area.AddComponent<MediaRecorder>();
+        GameObject& panel = engine().createObject("Panel");
+        panel.AddComponent<engine::UiPanel>().alpha = c.panel;
+        panel.AddComponent<engine::UiSprite>().setAlpha(c.parentWidget);
+        GameObject& front = widget("Front", {0, 0, 0}, {0.5f, 0.5f, 0}, 3);
+        front.transform().setParent(&panel.transform(), true);
+        front.component<engine::UiSprite>()->setAlpha(c.own);
+
+        clickAt(*engine::uiScreenCenter(front));
+        EXPECT_EQ(front.component<MediaRecorder>()->calls.empty(), !c.frontTakesIt)
+            << c.own << " " << c.panel << " " << c.parentWidget;
+        EXPECT_EQ(area.component<MediaRecorder>()->calls.empty(), c.frontTakesIt)
+            << c.own << " " << c.panel << " " << c.parentWidget;
+        engine().destroy(area);
+        engine().destroy(panel);
+        frame();
+    }
+}
+
 TEST_F(ToolkitTest, DisabledButtonIsGreyAndTakesNoClick) {
     GameObject& o = widget("Buy", {0, 0, 0}, {0.5f, 0.5f, 0}, 0);
     auto& button = o.AddComponent<engine::UiButton>();

@@ -1,0 +1,28 @@
+#include "garage/register_garage_components.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+#include "garage/camera_rotate_around_object.h"
+#include "garage/camera_rotate_button.h"
+#include "garage/garage_buttons.h"
+#include "garage/garage_camera_controller.h"
+#include "garage/main_garage_manager.h"
+#include "garage/main_menu_script.h"
+
+void RegisterGarageComponents(engine::ComponentRegistry& registry) {
+    RegisterCameraRotateAroundObject(registry);
+    RegisterCameraRotateButton(registry);
+    RegisterGarageCameraController(registry);
+    RegisterMainGarageManager(registry);
+    RegisterMainMenuScript(registry);
+    RegisterGarageButtons(registry);
+}
+
+void ResetGarageStatics() {
+    MainGarageManager::instance = {};
+    MainMenuScript::ResetStatics();
+}
+
+void AddGarageResetHooks(engine::Engine& engine) {
+    engine.addShutdownHook([] { ResetGarageStatics(); });
+}
