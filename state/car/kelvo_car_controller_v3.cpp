@@ -310,8 +310,8 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         return;
     }
     CrashTest();
-    // Offroad drag, dust and tyre slip; the airborne stabiliser and downforce come with the
-    // driving-aid code.
+    OffroadAndTireSlip();
+    Airborne();
 
     engineTorque = driftingNow && speed < 35.0f ? driftEngineTorque : defaultEngineTorque;
 
@@ -321,13 +321,27 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         GearBox();
         Clutch();
     }
-    // Anti-roll bars come with the driving-aid code.
+    AntiRollBars();
     DriftVariables();
 
     cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
 
-    // Turbo, nitro, the steering, traction and stability aids and the drift push come with the
-    // driving-aid code.
+    if (useTurbo) {
+        Turbo();
+    }
+    if (useNOS) {
+        NOS();
+    }
+    if (steeringHelper) {
+        SteerHelper();
+    }
+    if (tractionHelper) {
+        TractionHelper();
+    }
+    if (ESP) {
+        ESPCheck();
+    }
+    DriftPush();
 
     if (engine::physics::Body* body = BodyOf(rigid); body && COM) {
         body->setCenterOfMass(transform().pointToLocal(COM->position()));

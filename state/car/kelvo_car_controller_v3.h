@@ -263,6 +263,7 @@ class Kelvo_CarControllerV3 : public engine::Component {
     engine::Handle<engine::ParticleSystem> rimSparkleRL;
     engine::Handle<engine::ParticleSystem> rimSparkleRR;
     engine::Handle<KelvoDamagePersistence> damageManger;
+    bool blowOffClipErrorLogged = false;
 
     // Raised at start and on every enable; nothing in the game listens yet.
     static inline engine::StaticEvent<Kelvo_CarControllerV3&> OnKelvoPlayerSpawned;
@@ -292,6 +293,18 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void Inputs();
     // driftingNow and driftAngle from the rear-right wheel's sideways slip.
     void DriftVariables();
+    // totalTireSlip; the body drag, offroad sound, skid colour and dust of rough ground.
+    void OffroadAndTireSlip();
+    // The stabiliser and downforce while the car collision reports the car off the ground.
+    void Airborne();
+    void AntiRollBars();
+    void Turbo();
+    void NOS();
+    void SteerHelper();
+    void TractionHelper();
+    void ESPCheck();
+    // Drift mode's push along the car while the rear-left wheel grips.
+    void DriftPush();
 
     // The controller's wheels by their place on the car.
     WheelPosition PositionOf(const Kelvo_WheelCollider& wheel) const;
@@ -306,6 +319,8 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void FixedUpdate() override;
 
   private:
+    // Plays the first (or a random) blow-out clip; a content error without any clip.
+    void PlayBlowOff(bool randomClip);
     bool AutomaticGearbox() const;
     engine::Routine StartEngineDelayed();
     void CrashTest();
