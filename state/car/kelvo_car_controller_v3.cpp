@@ -155,7 +155,7 @@ void Kelvo_CarControllerV3::Awake() {
     allContactParticles = engine::handleOf(holder);
 
     TorqueCurve();
-    // The car's sound sources come with the sound code.
+    SoundsInitialize();
 
     if (runEngineAtAwake || AIController) {
         StartEngine();
@@ -191,7 +191,9 @@ void Kelvo_CarControllerV3::Start() {
             }
         }
     }
-    // The damage state comes with the collision code.
+    if (useDamage) {
+        DamageInit();
+    }
     if (AIController) {
         OnKelvoAISpawned.raise(*this);
     } else {
@@ -237,6 +239,13 @@ void Kelvo_CarControllerV3::Update() {
         handbrakeInput = 1.0f;
         boostInput = 1.0f;
     }
+
+    Sounds();
+    ResetCar();
+    if (useDamage) {
+        Damage();
+    }
+    OtherVisuals();
 
     indicatorTimer += dt;
 
