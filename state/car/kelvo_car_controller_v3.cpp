@@ -20,6 +20,7 @@
 #include "state/car/drivetrain.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/gear_tables.h"
+#include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_create_audio_source.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_wheel_collider.h"
@@ -160,7 +161,9 @@ void Kelvo_CarControllerV3::Awake() {
     if (runEngineAtAwake || AIController) {
         StartEngine();
     }
-    // The chassis lean component is added when it exists.
+    if (engine::GameObject* body = chassis.get(); body && !body->component<Kelvo_Chassis>()) {
+        body->AddComponent<Kelvo_Chassis>();
+    }
 
     if (TheManager::driftMode) {
         highspeedsteerAngle = clamp(highspeedsteerAngle, 40.0f, 50.0f);

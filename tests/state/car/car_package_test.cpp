@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/media/render/effects.h"
+#include "engine/physics/body.h"
+#include "state/car/kelvo_chassis.h"
+#include "state/car/kelvo_exhaust.h"
+#include "state/car/kelvo_ui_controller.h"
+#include "tests/state/car/car_scene.h"
+
+namespace car_test {
+namespace {
+
+TEST(CarPackageControls, PedalRampsUpWhilePressedAndDownWhenReleased) {
+    CarScene scene;
+    engine::GameObject& button = scene.engine().createObject("Gas");
+    Kelvo_UIController& pedal = button.AddComponent<Kelvo_UIController>();
+    scene.frames(1);
+    button.SendMessage("OnPress", true);
+    EXPECT_TRUE(pedal.pressing);
+    scene.frames(19);
+    EXPECT_LT(pedal.input, 1.0f);
+    scene.frames(2);
+    EXPECT_FLOAT_EQ(pedal.input, 1.0f);
+
+    pedal.OnPointerUp({});
+    scene.frames(11);
+    EXPECT_GT(pedal.input, 0.0f);
+    scene.frames(2);
+    EXPECT_FLOAT_EQ(pedal.input, 0.0f);
+
+    pedal.OnPointerDown({});
+    scene.frames(5);
+    ASSERT_GT(pedal.input, 0.0f);
+    button.SetActive(false);
+    EXPECT_FLOAT_EQ(pedal.input, 0.0f);
+    EXPECT_FALSE(pedal.pressing);
+}
+
+// A running engine whose revolutions the test sets: the garage flag holds the physics step.
+struct ExhaustFixture {
+    CarScene scene;
+    Kelvo_CarControllerV3* car = nullptr;
+    Kelvo_Exhaust* exhaust = nullptr;
+    engine::ParticleSystem* flame = nullptr;
+
+    ExhaustFixture() {
+        car = &scene.SpawnCar();
+        scene.UseMobileControls();
+        scene.StartEngine();
+        TheManager::menu = true;
+        engine::GameObject& pipe = scene.engine().createObject("Exhaust");
+        pipe.SetActive(false);
+        pipe.transform().setParent(&car->transform(), false);
+        flame = &pipe.AddComponent<engine::ParticleSystem>();
+        exhaust = &pipe.AddComponent<Kelvo_Exhaust>();
+        exhaust->flame = engine::handleOf(*flame);
+        pipe.SetActive(true);
+        scene.frames(1);
+    }
+    ~ExhaustFixture() { TheManager::menu = false; }
+    ExhaustFixture(const ExhaustFixture&) = delete;
+    ExhaustFixture& operator=(const ExhaustFixture&) = delete;
+};
+
+TEST(CarExhaust, LiftingOffNearTheLimiterPopsForHalfASecond) {
+    ExhaustFixture f;
+    f.car->engineRPM = 5200.0f;
+    f.car->gasInput = 0.0f;
+    f.scene.seconds(0.45f);
+    EXPECT_TRUE(f.flame->emissionEnabled);
+    EXPECT_EQ(f.flame->startColor, f.exhaust->flameColor);
+    f.scene.seconds(0.1f);
+    EXPECT_FALSE(f.flame->emissionEnabled);
+    f.scene.seconds(1.0f);
+    EXPECT_FALSE(f.flame->emissionEnabled);
+}
+
+TEST(CarExhaust, NitroBurnsABlueFlame) {
+    ExhaustFixture f;
+    f.car->useNOS = true;
+    f.car->NoS = 50.0f;
+    f.car->engineRPM = 3000.0f;
+    f.car->gasInput = 1.0f;
+    f.car->boostInput = 2.51f;
+    f.scene.seconds(1.0f);
+    EXPECT_TRUE(f.flame->emissionEnabled);
+    EXPECT_EQ(f.flame->startColor, f.exhaust->boostFlameColor);
+}
+
+TEST(CarChassis, BodyLeansWithTheRotationRatesUpToThreeDegrees) {
+    CarScene scene;
+    Kelvo_CarControllerV3& car = scene.SpawnCar({0.0f, 20.0f, 0.0f});
+    ASSERT_TRUE(car.chassis);
+    scene.frames(1);
+    Kelvo_Chassis* lean = car.chassis->component<Kelvo_Chassis>().get();
+    ASSERT_NE(lean, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        scene.body().setAngularVelocity({2.0f, 0.5f, 0.0f});
+        scene.frames(1);
+    }
+    EXPECT_FLOAT_EQ(lean->verticalLean, 3.0f);
+    EXPECT_GT(lean->horizontalLean, 0.5f);
+    EXPECT_LE(lean->horizontalLean, 3.0f);
+    const engine::Vector3 euler = car.chassis->transform().localEulerAngles();
+    EXPECT_NEAR(euler.x, 3.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace car_test
