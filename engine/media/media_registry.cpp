@@ -33,7 +33,9 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.asset<Texture>("Texture").field("width", &Texture::width).field("height", &Texture::height);
     reg.asset<RenderTexture, Texture>("RenderTexture").field("depth", &RenderTexture::depth);
     reg.asset<Sprite>("Sprite").field("texture", &Sprite::texture);
-    reg.asset<AudioClip>("AudioClip").field("length", &AudioClip::length);
+    reg.asset<AudioClip>("AudioClip")
+        .field("length", &AudioClip::length)
+        .field("file", &AudioClip::file);
     Material::Register(reg);
     Mesh::Register(reg);
 
