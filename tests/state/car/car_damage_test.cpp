@@ -163,6 +163,11 @@ TEST(CarDamage, HeadOnWallHitDentsTheFrontInwardOnceAndSavesIt) {
     }
     EXPECT_GT(dented, 0);
     EXPECT_EQ(f.LogCount("------ DAMGE STATE WHNE SAVING True"), 1);
+
+    // The sparks' holder shows for 1.5 s of game time after the hit.
+    EXPECT_TRUE(f.car->allContactParticles->activeSelf());
+    f.scene.seconds(1.5f);
+    EXPECT_FALSE(f.car->allContactParticles->activeSelf());
 }
 
 TEST(CarDamage, ContactsThatDentNothing) {
