@@ -16,6 +16,7 @@
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
 #include "state/car/kelvo_ui_controller.h"
+#include "state/car/kelvo_ui_steering_wheel_controller.h"
 #include "state/car/layer_editor.h"
 #include "state/car/manager_routine_host.h"
 #include "state/car/mesh_shadow_editor.h"
@@ -55,6 +56,7 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     Kelvo_Chassis::Register(registry);
     Kelvo_Exhaust::Register(registry);
     Kelvo_UIController::Register(registry);
+    Kelvo_UISteeringWheelController::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
     ManagerRoutineHost::Register(registry);

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "engine/media/canvas/canvas.h"
 #include "engine/media/render/effects.h"
 #include "engine/physics/body.h"
 #include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_exhaust.h"
 #include "state/car/kelvo_ui_controller.h"
+#include "state/car/kelvo_ui_steering_wheel_controller.h"
 #include "tests/state/car/car_scene.h"
 
 namespace car_test {
@@ -105,6 +107,76 @@ TEST(CarChassis, BodyLeansWithTheRotationRatesUpToThreeDegrees) {
     EXPECT_LE(lean->horizontalLean, 3.0f);
     const engine::Vector3 euler = car.chassis->transform().localEulerAngles();
     EXPECT_NEAR(euler.x, 3.0f, 0.01f);
+}
+
+// The package's steering wheel on a small control canvas, writing the player car's steering.
+struct WheelFixture {
+    CarScene scene;
+    Kelvo_CarControllerV3* car = nullptr;
+    Kelvo_UISteeringWheelController* wheel = nullptr;
+
+    WheelFixture() {
+        car = &scene.SpawnCar();
+        scene.UseMobileControls();
+        Kelvo_Settings::Instance()->useSteeringWheelForSteering = true;
+        engine::GameObject& canvas = scene.engine().createObject("Controls");
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& image = scene.engine().createObject("SteeringWheel");
+        image.transform().setParent(&canvas.transform(), false);
+        image.AddComponent<engine::RectTransform>();
+        image.AddComponent<engine::Image>();
+        image.AddComponent<engine::CanvasGroup>();
+        wheel = &image.AddComponent<Kelvo_UISteeringWheelController>();
+        scene.frames(1);
+    }
+    engine::PointerEventData At(float dx, float dy) {
+        engine::PointerEventData data;
+        data.position = wheel->steeringWheelCenter + engine::Vector2(dx, dy);
+        return data;
+    }
+    engine::PointerEvents& Events() { return *wheel->eventTrigger; }
+};
+
+TEST(CarPackageControls, SteeringWheelStopsAtFullLockAndReturnsWhenReleased) {
+    WheelFixture f;
+    ASSERT_TRUE(f.wheel->eventTrigger);
+    // A full turn and a bit, hand over hand from the top.
+    f.Events().OnPointerDown(f.At(0.0f, 100.0f));
+    for (const auto& at :
+         {f.At(100.0f, 0.0f), f.At(1.0f, -100.0f), f.At(-100.0f, 0.0f), f.At(0.0f, 100.0f)}) {
+        f.Events().OnDrag(at);
+        f.scene.frames(1);
+    }
+    EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 270.0f);
+    EXPECT_FLOAT_EQ(f.car->steerInput, 1.0f);
+
+    // Within the dead zone the wheel holds its angle.
+    f.wheel->steeringWheelAngle = 100.0f;
+    f.Events().OnDrag(f.At(3.0f, 2.0f));
+    f.scene.frames(1);
+    f.Events().OnDrag(f.At(-3.0f, -2.0f));
+    f.scene.frames(1);
+    EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 100.0f);
+    EXPECT_FLOAT_EQ(f.car->steerInput, 0.37f);
+
+    f.wheel->steeringWheelAngle = 270.0f;
+    f.Events().OnEndDrag(f.At(0.0f, 100.0f));
+    f.scene.frames(13);
+    EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 10.0f);
+    f.scene.frames(1);
+    EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 0.0f);
+    EXPECT_FLOAT_EQ(f.car->steerInput, 0.0f);
+}
+
+TEST(CarPackageControls, TapOnATurnedWheelReleasesIt) {
+    WheelFixture f;
+    f.wheel->steeringWheelAngle = 90.0f;
+    f.Events().OnPointerDown(f.At(0.0f, 100.0f));
+    f.scene.frames(1);
+    f.Events().OnPointerUp(f.At(0.0f, 100.0f));
+    f.scene.frames(10);
+    EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 0.0f);
+    EXPECT_FALSE(f.wheel->isSteeringWheelPressed());
 }
 
 }  // namespace
