@@ -13,6 +13,7 @@
 #include "state/car/kelvo_damage_persistence.h"
 #include "state/car/kelvo_exhaust.h"
 #include "state/car/kelvo_ground_materials.h"
+#include "state/car/kelvo_mobile_buttons.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
 #include "state/car/kelvo_ui_controller.h"
@@ -57,6 +58,7 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     Kelvo_Exhaust::Register(registry);
     Kelvo_UIController::Register(registry);
     Kelvo_UISteeringWheelController::Register(registry);
+    Kelvo_MobileButtons::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
     ManagerRoutineHost::Register(registry);

@@ -21,12 +21,12 @@ void Kelvo_UIController::OnPointerUp(const engine::PointerEventData& data) {
 }
 
 void Kelvo_UIController::Update() {
-    const Kelvo_Settings* settings = KelvoSettingsInstance.get();
+    const Kelvo_Settings& settings = *KelvoSettingsInstance;
     const float dt = engine().time().frameTime();
     if (pressing) {
-        input += dt * (settings ? settings->UIButtonSensitivity : 3.0f);
+        input += dt * settings.UIButtonSensitivity;
     } else {
-        input -= dt * (settings ? settings->UIButtonGravity : 5.0f);
+        input -= dt * settings.UIButtonGravity;
     }
     input = engine::math::clamp01(input);
 }

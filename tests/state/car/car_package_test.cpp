@@ -7,6 +7,7 @@
 #include "engine/physics/body.h"
 #include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_exhaust.h"
+#include "state/car/kelvo_mobile_buttons.h"
 #include "state/car/kelvo_ui_controller.h"
 #include "state/car/kelvo_ui_steering_wheel_controller.h"
 #include "tests/state/car/car_scene.h"
@@ -177,6 +178,28 @@ TEST(CarPackageControls, TapOnATurnedWheelReleasesIt) {
     f.scene.frames(10);
     EXPECT_FLOAT_EQ(f.wheel->steeringWheelAngle, 0.0f);
     EXPECT_FALSE(f.wheel->isSteeringWheelPressed());
+}
+
+TEST(CarPackageControls, MobilePanelSteersOnlyWithTheSteeringWheelChosen) {
+    struct Case {
+        int controllerType;
+        float steer;
+    };
+    for (const Case c : {Case{1, 0.5f}, Case{0, -0.2f}, Case{2, -0.2f}}) {
+        SCOPED_TRACE(c.controllerType);
+        WheelFixture f;
+        f.scene.engine().prefs().setInt(Kelvo_MobileButtons::kControllerTypeKey, c.controllerType);
+        engine::GameObject& panel = f.scene.engine().createObject("Panel");
+        Kelvo_MobileButtons& buttons = panel.AddComponent<Kelvo_MobileButtons>();
+        buttons.steeringWheel = engine::handleOf(*f.wheel);
+        f.scene.frames(1);
+        ASSERT_TRUE(buttons.enabled());
+        Kelvo_Settings::Instance()->useSteeringWheelForSteering = false;  // the wheel holds still
+        f.wheel->input = 0.5f;
+        f.car->steerInput = -0.2f;
+        f.scene.frames(1);
+        EXPECT_FLOAT_EQ(f.car->steerInput, c.steer);
+    }
 }
 
 }  // namespace
