@@ -186,9 +186,9 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("inTangent", &TweenCurveKey::inTangent)
         .field("outTangent", &TweenCurveKey::outTangent);
     reg.add<UiTweener>("UiTweener")
-        .field("duration", &UiTweener::duration)
+        .field("duration", &UiTweener::duration, kDurationRange)
         .field("curve", &UiTweener::curveKeys)
-        .field("startDelay", &UiTweener::startDelay)
+        .field("startDelay", &UiTweener::startDelay, kDurationRange)
         .field("style", &UiTweener::style)
         .field("ignoreTimeScale", &UiTweener::ignoreTimeScale)
         .field("onFinished", &UiTweener::onFinished)
