@@ -9,10 +9,15 @@
 #include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_registration.h"
+#include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_damage_persistence.h"
+#include "state/car/kelvo_exhaust.h"
 #include "state/car/kelvo_ground_materials.h"
+#include "state/car/kelvo_mobile_buttons.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
+#include "state/car/kelvo_ui_controller.h"
+#include "state/car/kelvo_ui_steering_wheel_controller.h"
 #include "state/car/layer_editor.h"
 #include "state/car/manager_routine_host.h"
 #include "state/car/mesh_shadow_editor.h"
@@ -50,6 +55,11 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     MeshShadowEditor::Register(registry);
     PartProperties::Register(registry);
     KelvoDamagePersistence::Register(registry);
+    Kelvo_Chassis::Register(registry);
+    Kelvo_Exhaust::Register(registry);
+    Kelvo_UIController::Register(registry);
+    Kelvo_UISteeringWheelController::Register(registry);
+    Kelvo_MobileButtons::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
     ManagerRoutineHost::Register(registry);

@@ -20,6 +20,7 @@
 #include "state/car/drivetrain.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/gear_tables.h"
+#include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_create_audio_source.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_wheel_collider.h"
@@ -159,12 +160,14 @@ void Kelvo_CarControllerV3::Awake() {
     allContactParticles = engine::handleOf(holder);
 
     TorqueCurve();
-    // The car's sound sources come with the sound code.
+    SoundsInitialize();
 
     if (runEngineAtAwake || AIController) {
         StartEngine();
     }
-    // The chassis lean component is added when it exists.
+    if (engine::GameObject* body = chassis.get(); body && !body->component<Kelvo_Chassis>()) {
+        body->AddComponent<Kelvo_Chassis>();
+    }
 
     if (TheManager::driftMode) {
         highspeedsteerAngle = clamp(highspeedsteerAngle, 40.0f, 50.0f);
@@ -195,7 +198,9 @@ void Kelvo_CarControllerV3::Start() {
             }
         }
     }
-    // The damage state comes with the collision code.
+    if (useDamage) {
+        DamageInit();
+    }
     if (AIController) {
         OnKelvoAISpawned.raise(*this);
     } else {
@@ -241,6 +246,13 @@ void Kelvo_CarControllerV3::Update() {
         handbrakeInput = 1.0f;
         boostInput = 1.0f;
     }
+
+    Sounds();
+    ResetCar();
+    if (useDamage) {
+        Damage();
+    }
+    OtherVisuals();
 
     indicatorTimer += dt;
 
@@ -323,8 +335,8 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         return;
     }
     CrashTest();
-    // Offroad drag, dust and tyre slip; the airborne stabiliser and downforce come with the
-    // driving-aid code.
+    OffroadAndTireSlip();
+    Airborne();
 
     engineTorque = driftingNow && speed < 35.0f ? driftEngineTorque : defaultEngineTorque;
 
@@ -334,13 +346,27 @@ void Kelvo_CarControllerV3::FixedUpdate() {
         GearBox();
         Clutch();
     }
-    // Anti-roll bars come with the driving-aid code.
+    AntiRollBars();
     DriftVariables();
 
     cutGas = RevLimiterCut(cutGas, useRevLimiter, engineRPM, maxEngineRPM);
 
-    // Turbo, nitro, the steering, traction and stability aids and the drift push come with the
-    // driving-aid code.
+    if (useTurbo) {
+        Turbo();
+    }
+    if (useNOS) {
+        NOS();
+    }
+    if (steeringHelper) {
+        SteerHelper();
+    }
+    if (tractionHelper) {
+        TractionHelper();
+    }
+    if (ESP) {
+        ESPCheck();
+    }
+    DriftPush();
 
     if (engine::physics::Body* body = BodyOf(rigid); body && COM) {
         body->setCenterOfMass(transform().pointToLocal(COM->position()));

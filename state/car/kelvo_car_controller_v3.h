@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/core/static_event.h"
+#include "engine/physics/physics_events.h"
 #include "state/car/car_state_guard.h"
 #include "state/car/wheel_torque.h"
 
@@ -35,7 +36,7 @@ class KelvoDamagePersistence;
 // runs the engine (revolutions, clutch, rev limiter) and the gearbox (automatic or manual, with
 // reverse), starts and stops the engine and reports hard crashes. Its wheels apply the torque
 // in their own physics step, which runs after this one.
-class Kelvo_CarControllerV3 : public engine::Component {
+class Kelvo_CarControllerV3 : public engine::Component, public engine::physics::CollisionListener {
   public:
     enum class SteeringWheelRotateAround { XAxis = 0, YAxis = 1, ZAxis = 2 };
     enum class IndicatorsOn { Off = 0, Right = 1, Left = 2, All = 3 };
@@ -266,6 +267,8 @@ class Kelvo_CarControllerV3 : public engine::Component {
     engine::Handle<engine::ParticleSystem> rimSparkleRL;
     engine::Handle<engine::ParticleSystem> rimSparkleRR;
     engine::Handle<KelvoDamagePersistence> damageManger;
+    bool blowOffClipErrorLogged = false;
+    bool steeringWheelRestTaken = false;
 
     // Raised at start and on every enable; nothing in the game listens yet.
     static inline engine::StaticEvent<Kelvo_CarControllerV3&> OnKelvoPlayerSpawned;
@@ -295,6 +298,44 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void Inputs();
     // driftingNow and driftAngle from the rear-right wheel's sideways slip.
     void DriftVariables();
+    // totalTireSlip; the body drag, offroad sound, skid colour and dust of rough ground.
+    void OffroadAndTireSlip();
+    // The stabiliser and downforce while the car collision reports the car off the ground.
+    void Airborne();
+    void AntiRollBars();
+    void Turbo();
+    void NOS();
+    void SteerHelper();
+    void TractionHelper();
+    void ESPCheck();
+    // Drift mode's push along the car while the rear-left wheel grips.
+    void DriftPush();
+
+    // The car's sound sources, made once at set-up.
+    void SoundsInitialize();
+    // Wind and brake volumes, each frame.
+    void Sounds();
+    // The engine layers; each driven wheel calls it after its drive torque.
+    void ApplyEngineSound(float torque);
+
+    // Crash sound, sparks, dents and the damage report of a new contact.
+    void OnCollisionEnter(const engine::physics::CollisionData& collision) override;
+    void CollisionParticles(const engine::Vector3& point);
+    // Dents one mesh around the collision's contact points, each vertex at most maximumDamage
+    // from its undeformed position.
+    void DeformMesh(engine::MeshFilter& filter, const std::vector<engine::Vector3>& undeformed,
+                    const engine::physics::CollisionData& collision, float c,
+                    const engine::Quaternion& q);
+    void DamageInit();
+    void LoadOriginalMeshData();
+    // The repair morph, each frame while repairNow is set on a dented car.
+    void Damage();
+    // Rights a car lying on its side after 3 s at standstill.
+    void ResetCar();
+    // The cockpit steering wheel follows the front wheels.
+    void OtherVisuals();
+    // A standing preview: the wheels spin on a kinematic body.
+    void PreviewSmokeParticle(bool state);
 
     // The controller's wheels by their place on the car.
     WheelPosition PositionOf(const Kelvo_WheelCollider& wheel) const;
@@ -309,6 +350,9 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void FixedUpdate() override;
 
   private:
+    // Plays the first (or a random) blow-out clip; a content error without any clip.
+    void PlayBlowOff(bool randomClip);
+    engine::Routine HideContactParticles();
     bool AutomaticGearbox() const;
     engine::Routine StartEngineDelayed();
     void CrashTest();

@@ -290,7 +290,7 @@ void Kelvo_WheelCollider::ApplyMotorTorque(float torque) {
     }
     wheel->setMotorTorque(MotorTorqueFromEngine(car->_boostInput(), torque, car->clutchInput,
                                                 car->_gasInput(), curve, car->direction));
-    // The engine sound takes the applied torque once the car's sounds exist.
+    car->ApplyEngineSound(wheel->motorTorque());
 }
 
 void Kelvo_WheelCollider::ApplySteering() {

@@ -29,6 +29,8 @@ TEST(CarDriveScript, ReportsSpeedGearAndDriftOnceASecond) {
     float topSpeed = 0.0f;
     bool second = false;
     bool reverse = false;
+    bool drifted = false;
+    std::string last;
     std::istringstream lines(err.str());
     for (std::string line; std::getline(lines, line);) {
         const std::size_t at = line.find("car ");
@@ -41,6 +43,8 @@ TEST(CarDriveScript, ReportsSpeedGearAndDriftOnceASecond) {
         topSpeed = std::max(topSpeed, std::stof(line.substr(at + 4)));
         second = second || line.find(" gear 2 ") != std::string::npos;
         reverse = reverse || line.find(" gear R ") != std::string::npos;
+        drifted = drifted || line.find(" drifting yes") != std::string::npos;
+        last = line;
     }
     // The script runs 18 seconds of game time.
     EXPECT_GE(reports, 17);
@@ -48,6 +52,9 @@ TEST(CarDriveScript, ReportsSpeedGearAndDriftOnceASecond) {
     EXPECT_GT(topSpeed, 40.0f);
     EXPECT_TRUE(second) << "never shifted up";
     EXPECT_TRUE(reverse) << "never reversed";
+    // The handbrake slide counts as drifting; reversing straight does not.
+    EXPECT_TRUE(drifted) << "the handbrake slide never drifted";
+    EXPECT_NE(last.find(" drifting no"), std::string::npos) << last;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "state/car/layer_editor.h"
 #include "state/car/part_properties.h"
 #include "state/car/stock_car_properties.h"
+#include "state/car/kelvo_damage_persistence.h"
 #include "tests/state/car/car_assembly_scene.h"
 
 namespace car_test {
@@ -392,21 +393,14 @@ TEST(CarServices, RepairWhilePausedFlagsAtOnceAndRepairsAfterAQuarterSecondOfRea
     s.engine().time().setTimeScale(0.0f);
     s.frames(1);
     const double gameTime = s.engine().time().time();
+    KelvoDamagePersistence& store = *s.car().component<KelvoDamagePersistence>();
+    store.Health = 50.0f;
     TheManager::RepairCarBody();
     EXPECT_TRUE(s.controller().repairNow);
-    auto repairs = [&] {
-        int n = 0;
-        for (const engine::LogRecord& r : s.engine().log().records()) {
-            n += r.text == "Body of 010_Car repaired" ? 1 : 0;
-        }
-        return n;
-    };
     s.frames(14);  // 0.233 s
-    EXPECT_EQ(repairs(), 0);
+    EXPECT_FLOAT_EQ(store.Health, 50.0f);
     s.frames(2);
-    EXPECT_EQ(repairs(), 1);
-    s.frames(30);
-    EXPECT_EQ(repairs(), 1);
+    EXPECT_FLOAT_EQ(store.Health, store.maxHealth);
     EXPECT_EQ(s.engine().time().time(), gameTime);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/media/audio/audio_source.h"
 #include "engine/media/render/effects.h"
+#include "engine/media/render/material.h"
 #include "engine/physics/body.h"
 #include "state/car/kelvo_ground_materials.h"
+#include "tests/state/car/car_assembly_scene.h"
 #include "tests/state/car/car_scene.h"
 
 namespace car_test {
@@ -170,6 +173,73 @@ TEST(CarGround, TerrainLayerMappedPastTheGroundListKeepsTheCarsGrip) {
             EXPECT_FLOAT_EQ(collider->wheelDampingRate(), 1.0f) << c.x;
         }
     }
+}
+
+// The assembled car carries the offroad sound, the dust and the shared skid material.
+struct AssembledGround {
+    AssemblyScene scene;
+    Kelvo_CarControllerV3* car = nullptr;
+    AssembledGround() {
+        scene.Build();
+        car = &scene.controller();
+        scene.scene.UseMobileControls();
+        scene.frames(30);
+    }
+    void MoveTo(const engine::Vector3& at, float yaw = 0.0f) {
+        car->transform().setPositionAndRotation(at, engine::Quaternion::euler(0.0f, yaw, 0.0f));
+        car->rigid->body().setVelocity({});
+        car->rigid->body().setAngularVelocity({});
+        scene.frames(30);
+    }
+    float Drag() { return car->rigid->body().drag(); }
+    engine::AudioSource& Sound() { return *TheManager::refs.offroadAudioSource; }
+    engine::Color Skid() { return TheManager::refs.skidMat->color(); }
+    engine::ParticleSystem& Dust() { return *car->defaultOffroadParticle; }
+};
+
+void ExpectColor(const engine::Color& actual, const engine::Color& expected) {
+    EXPECT_NEAR(actual.r, expected.r, 1e-5f);
+    EXPECT_NEAR(actual.g, expected.g, 1e-5f);
+    EXPECT_NEAR(actual.b, expected.b, 1e-5f);
+    EXPECT_NEAR(actual.a, expected.a, 1e-5f);
+}
+
+TEST(CarGround, DirtShowsDustAndOrangeSkidsWithoutAddingDrag) {
+    AssembledGround f;
+    f.MoveTo({35.0f, 0.6f, 0.0f});
+    ASSERT_FLOAT_EQ(f.car->sandValue, 1.0f);
+    EXPECT_FLOAT_EQ(f.Drag(), 0.1f);
+    EXPECT_TRUE(f.Sound().gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(f.Sound().volume, 0.0f);
+    ExpectColor(f.Skid(), {1.0f, 0.5f, 0.0f, 1.0f});
+    EXPECT_TRUE(f.Dust().emissionEnabled);
+    ExpectColor(f.car->mainOffroadParticleModule->startColor, {0.7f, 0.49f, 0.35f, 0.7f});
+
+    // Half the wheels on dirt: half the dust.
+    f.MoveTo({30.0f, 0.6f, 0.0f}, 90.0f);
+    ASSERT_FLOAT_EQ(f.car->sandValue, 0.5f);
+    EXPECT_NEAR(f.car->mainOffroadParticleModule->startColor.a, 0.35f, 1e-5f);
+    EXPECT_FLOAT_EQ(f.Drag(), 0.1f);
+
+    // Off the dirt again.
+    f.MoveTo({0.0f, 0.6f, 0.0f});
+    EXPECT_FLOAT_EQ(f.Drag(), 0.1f);
+    EXPECT_FALSE(f.Sound().gameObject().activeSelf());
+    ExpectColor(f.Skid(), {0.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(f.Dust().emissionEnabled);
+}
+
+TEST(CarGround, TerrainDragShrinksWithOffroadAbilityAndTheSoundGrowsWithSpeed) {
+    AssembledGround f;
+    TheManager::currentOffroadAbility = 2.0f;
+    f.MoveTo({50.0f, 0.6f, 0.0f});
+    ASSERT_FLOAT_EQ(f.car->offroadValue, 1.0f);
+    EXPECT_FLOAT_EQ(f.car->sandValue, 0.0f);
+    EXPECT_NEAR(f.Drag(), 0.2f, 1e-6f);
+    EXPECT_FALSE(f.Dust().emissionEnabled);
+    f.car->speed = 25.0f;
+    f.car->OffroadAndTireSlip();
+    EXPECT_NEAR(f.Sound().volume, 0.5f, 1e-6f);
 }
 
 }  // namespace

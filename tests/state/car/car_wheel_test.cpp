@@ -329,6 +329,9 @@ TEST(CarWheel, HeldCarStandsStillWithoutSlip) {
 
 TEST(CarWheel, HandbrakeSlideLaysSkidmarksAndPlaysTheSkidSound) {
     WheelFixture f;
+    // The steering and traction aids would catch the slide this test needs.
+    f.car->steeringHelper = false;
+    f.car->tractionHelper = false;
     f.scene.seconds(1.0f);
     f.SetForwardSpeed(20.0f);
     f.scene.body().setAngularVelocity({0.0f, 1.5f, 0.0f});
