@@ -1,15 +1,25 @@
 #include "driving/register_driving_components.h"
 
+#include "driving/car_trigger_dispatcher.h"
 #include "driving/controls/accelerometer_input_setter.h"
 #include "driving/controls/arrows_control_button.h"
 #include "driving/controls/brake_buttons.h"
 #include "driving/controls/gas_button.h"
 #include "driving/controls/nitro_buttons.h"
 #include "driving/controls/steering_wheel.h"
+#include "driving/event_markers.h"
+#include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
+#include "driving/trigger_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/media/audio/audio_clip.h"
+#include "engine/media/audio/audio_source.h"
+#include "engine/media/render/camera.h"
 #include "engine/media/toolkit/widgets.h"
+#include "engine/physics/rigidbody.h"
+#include "platform/traffic/traffic_stand_ins.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 
 namespace {
@@ -17,11 +27,113 @@ namespace {
 // The input writers run before the vehicle controller (100) in every pass, so its hold while
 // it may not be driven has the last word.
 constexpr int kInputWriterPriority = 50;
+// The scene's set-up builds the car that the controller's creation reads.
+constexpr int kGamePlayManagerPriority = -20;
+constexpr int kMenuControllerPriority = -10;
+// The car's ground flag keeps its place before the vehicle controller.
+constexpr int kCarCollisionPriority = 90;
+
+void RegisterSceneSetUp(engine::ComponentRegistry& reg) {
+    using G = GamePlayManager;
+    reg.add<G>("GamePlayManager")
+        .priority(kGamePlayManagerPriority)
+        .field("carStartPositionMain", &G::carStartPositionMain)
+        .field("kelvo_controller", &G::kelvo_controller)
+        .field("kelvo_Camera", &G::kelvo_Camera)
+        .field("camera", &G::camera)
+        .field("trafficComponent", &G::trafficComponent)
+        .field("trafficSpawnerObject", &G::trafficSpawnerObject)
+        .field("trafficManager", &G::trafficManager)
+        .field("menuController", &G::menuController)
+        .field("eventsParent", &G::eventsParent)
+        .field("detailAreasParent", &G::detailAreasParent)
+        .field("detailAreas", &G::detailAreas)
+        .field("cashParents", &G::cashParents)
+        .field("cashParent", &G::cashParent)
+        .field("cityParent", &G::cityParent)
+        .field("offroadParent", &G::offroadParent)
+        .field("airportParent", &G::airportParent)
+        .field("portParent", &G::portParent)
+        .field("cityAirportConnection", &G::cityAirportConnection)
+        .field("cityOffroadConnection", &G::cityOffroadConnection)
+        .field("airportOffroadConnection", &G::airportOffroadConnection)
+        .field("portCityConnection", &G::portCityConnection)
+        .field("cityDetailsParent", &G::cityDetailsParent)
+        .field("directionalLight", &G::directionalLight)
+        .field("directinalLightLensFlare", &G::directinalLightLensFlare)
+        .field("todSky", &G::todSky)
+        .field("todTime", &G::todTime)
+        .field("nightTime", &G::nightTime)
+        .field("nightObjects", &G::nightObjects)
+        .field("mainBuildingAtlasNight", &G::mainBuildingAtlasNight)
+        .field("mainBuildingAtlasDay", &G::mainBuildingAtlasDay)
+        .field("mainBuildingMaterial", &G::mainBuildingMaterial)
+        .field("uiroot", &G::uiroot)
+        .method("init", &G::init)
+        .method("SetFrameRate", &G::SetFrameRate);
+
+    reg.add<CarTriggerDispatcher, CarCollision>("CarCollision")
+        .priority(kCarCollisionPriority)
+        .field("boostPadCount", &CarTriggerDispatcher::boostPadCount);
+}
+
+void RegisterTriggerData(engine::ComponentRegistry& reg) {
+    reg.add<InteractiveTrigger>("InteractiveTrigger")
+        .field("voidEnterName", &InteractiveTrigger::voidEnterName)
+        .field("voidExitName", &InteractiveTrigger::voidExitName);
+    reg.add<DestructibleProp>("DestructibleProp")
+        .field("objectToInstantiate", &DestructibleProp::objectToInstantiate);
+    reg.add<DiamondProperties>("DiamondProperties")
+        .field("diamondID", &DiamondProperties::diamondID);
+    reg.add<ItemProperties>("ItemProperties")
+        .field("itemType", &ItemProperties::itemType)
+        .field("itemID", &ItemProperties::itemID);
+    reg.add<LockedMapKeeper>("LockedMapKeeper").field("mapName", &LockedMapKeeper::mapName);
+    reg.add<RestartCarPositions>("RestartCarPositions")
+        .field("restartPositions", &RestartCarPositions::restartPositions);
+    reg.add<SpeedBooster>("SpeedBooster").field("carRigidbody", &SpeedBooster::carRigidbody);
+    reg.add<EventProperties>("EventProperties");
+    reg.add<SpeedCameraKeeper>("SpeedCameraKeeper")
+        .field("requiredSpeed", &SpeedCameraKeeper::requiredSpeed);
+    reg.add<EventIconRotator>("EventIconRotator");
+}
 
 void RegisterMenuController(engine::ComponentRegistry& reg) {
     using M = MenuController;
     reg.add<M, DrivingSceneLink>("MenuController")
+        .priority(kMenuControllerPriority)
+        .field("gpm", &M::gpm)
         .field("kelvoController", &M::kelvoController)
+        .field("eventProperties", &M::eventProperties)
+        .field("effectAudioSource", &M::effectAudioSource)
+        .field("musicAudioSource", &M::musicAudioSource)
+        .field("clickAudioSource", &M::clickAudioSource)
+        .field("musicClip", &M::musicClip)
+        .field("generalClick", &M::generalClick)
+        .field("smallCrashClip", &M::smallCrashClip)
+        .field("boxImpactClip", &M::boxImpactClip)
+        .field("crashHumanClips", &M::crashHumanClips)
+        .field("lastCarPosition", &M::lastCarPosition)
+        .field("currentCarPosition", &M::currentCarPosition)
+        .field("startedDriveKM", &M::startedDriveKM)
+        .field("startedCarDriveKM", &M::startedCarDriveKM)
+        .field("startedDriftKM", &M::startedDriftKM)
+        .field("startedJumpKM", &M::startedJumpKM)
+        .field("driftEventMode", &M::driftEventMode)
+        .field("eventLevel", &M::eventLevel)
+        .field("eventLevelNoZero", &M::eventLevelNoZero)
+        .field("stockTpsHeight", &M::stockTpsHeight)
+        .field("defaultRange", &M::defaultRange)
+        .field("burnedTires", &M::burnedTires)
+        .field("faderpanel", &M::faderpanel)
+        .field("faderstart", &M::faderstart)
+        .field("faderEvent", &M::faderEvent)
+        .field("renderTexturePanel", &M::renderTexturePanel)
+        .field("guiScalePivots", &M::guiScalePivots)
+        .field("CashTxt", &M::CashTxt)
+        .field("requiredSpeed", &M::requiredSpeed)
+        .field("speedCameraRot", &M::speedCameraRot)
+        .field("currentDriftPoints", &M::currentDriftPoints)
         .field("mileMultiplier", &M::mileMultiplier)
         .field("closestDistance", &M::closestDistance)
         .field("driftMultiplier", &M::driftMultiplier)
@@ -70,7 +182,38 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .method("EspButton", &M::EspButton)
         .method("TCSButton", &M::TCSButton)
         .method("DriftGripButton", &M::DriftGripButton)
-        .method("StopCarForVisual", &M::StopCarForVisual);
+        .method("StopCarForVisual", &M::StopCarForVisual)
+        .method("SetGuiSizes", &M::SetGuiSizes)
+        .method("UseTPSCamera", &M::UseTPSCamera)
+        .routine("KeepCarSamePlace", &M::KeepCarSamePlace)
+        .routine("PlayLoop", &M::PlayLoop)
+        .method("DestroyFader", &M::DestroyFader)
+        .method("CrashedCar", &M::CrashedCar)
+        .method("PlayCrashHuman", &M::PlayCrashHuman)
+        .method("RestartZone", &M::RestartZone)
+        .routine("RestartZoneCar", &M::RestartZoneCar)
+        .method("DisableTerrain", &M::DisableTerrain)
+        .method("ActivateTerrain", &M::ActivateTerrain)
+        .method("DisableCityProps", &M::DisableCityProps)
+        .method("ActivateCityProps", &M::ActivateCityProps)
+        .method("UnlockMapLocked", &M::UnlockMapLocked)
+        .method("DestructedProp", &M::DestructedProp)
+        .method("DiamondCollect", &M::DiamondCollect)
+        .method("LockedMapInfo", &M::LockedMapInfo)
+        .method("DisableLockedMapInfo", &M::DisableLockedMapInfo)
+        .method("GeneralCash", &M::GeneralCash)
+        .method("EventInfo", &M::EventInfo)
+        .method("ActivateEventTriggerParent", &M::ActivateEventTriggerParent)
+        .method("CancelEventTrigger", &M::CancelEventTrigger)
+        .method("SpeedCamera", &M::SpeedCamera)
+        .method("MoveCheckpointCollider", &M::MoveCheckpointCollider)
+        .method("StreetShowPointUp", &M::StreetShowPointUp)
+        .method("StreetShowPointDown", &M::StreetShowPointDown)
+        .method("SetDriftExtremeDashboard", &M::SetDriftExtremeDashboard)
+        .method("FinishedScore", &M::FinishedScore)
+        .method("CashUpdate", &M::CashUpdate)
+        .method("AskRewarded", &M::AskRewarded)
+        .method("DisableRenderTexture", &M::DisableRenderTexture);
 }
 
 void RegisterControls(engine::ComponentRegistry& reg) {
@@ -145,12 +288,15 @@ void RegisterControls(engine::ComponentRegistry& reg) {
 }  // namespace
 
 void RegisterDrivingComponents(engine::ComponentRegistry& registry) {
+    RegisterSceneSetUp(registry);
+    RegisterTriggerData(registry);
     RegisterMenuController(registry);
     RegisterControls(registry);
 }
 
 void ResetDrivingStatics() {
     MenuController::ResetStatics();
+    EventIconRotator::ct.reset();
     AccelerometerInputSetter::sensitivity = 0.0f;
     ArrowsControlButton::ResetStatics();
     GasButton::ResetStatics();

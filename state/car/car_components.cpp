@@ -8,6 +8,7 @@
 #include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
+#include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_damage_persistence.h"
 #include "state/car/kelvo_ground_materials.h"
@@ -27,11 +28,21 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     // Before the controller in every pass: the controller reads the ground flag.
     registry.add<CarCollision>("CarCollision")
         .priority(90)
-        .field("grounded", &CarCollision::grounded);
+        .field("menuController", &CarCollision::menuController)
+        .field("kelvoController", &CarCollision::kelvoController)
+        .field("grounded", &CarCollision::grounded)
+        .field("firstTimeGrounded", &CarCollision::firstTimeGrounded)
+        .field("touched", &CarCollision::touched)
+        .field("boosterObject", &CarCollision::boosterObject)
+        .field("pointBoxRigidbody", &CarCollision::pointBoxRigidbody)
+        .field("antiBoxRigidbody", &CarCollision::antiBoxRigidbody);
     registry.add<DrivingSceneLink>("DrivingSceneLink")
         .field("gearTriangle", &DrivingSceneLink::gearTriangle)
         .field("dirtRoadMaterial", &DrivingSceneLink::dirtRoadMaterial)
-        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio);
+        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio)
+        .field("jumpedPoint", &DrivingSceneLink::jumpedPoint)
+        .field("resetingCar", &DrivingSceneLink::resetingCar)
+        .field("restartingCar", &DrivingSceneLink::restartingCar);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
