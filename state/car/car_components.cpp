@@ -8,12 +8,14 @@
 #include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
+#include "state/car/kelvo_camera_companions.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_damage_persistence.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
+#include "state/car/kelvo_wall_clip.h"
 #include "state/car/layer_editor.h"
 #include "state/car/manager_routine_host.h"
 #include "state/car/mesh_shadow_editor.h"
@@ -62,6 +64,8 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     KelvoDamagePersistence::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
+    RegisterKelvoCameraCompanions(registry);
+    Kelvo_ProtectCameraFromWallClip::Register(registry);
     ManagerRoutineHost::Register(registry);
 }
 
