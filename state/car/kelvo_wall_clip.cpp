@@ -63,7 +63,8 @@ void Kelvo_ProtectCameraFromWallClip::LateUpdate() {
     engine::Transform* cam = cam_.get();
     engine::Transform* pivot = pivot_.get();
     Kelvo_Camera* rig = KelvoCam.get();
-    if (!cam || !pivot || !rig) {
+    // A rig whose camera sits at its pivot has nothing to pull in.
+    if (!cam || !pivot || !rig || m_OriginalDist <= closestDistance) {
         return;
     }
     using Mode = Kelvo_Camera::CameraMode;
