@@ -146,8 +146,65 @@ class MenuController : public DrivingSceneLink {
     virtual void SetDriftExtremeDashboard();
     float currentDriftPoints = 0.0f;
 
+    // ---- Speed, gear and rpm display; drift and jump scoring; cash bonus; wrong way ----
+    engine::Handle<engine::UiLabel> speedlabel_Tmp;
+    engine::Handle<engine::UiLabel> gearLabel_Tmp;
+    engine::Handle<engine::GameObject> rpmArrowGui;
+    engine::Handle<engine::GameObject> scorePopupParent;
+    engine::Handle<engine::UiLabel> scoreLabel;
+    engine::Handle<engine::UiLabel> scoreTypeLabel;
+    engine::Handle<engine::GameObject> driftMultiplierLabel;
+    engine::Handle<engine::GameObject> doubleScoreEffect;
+    float scoreToShow = 0.0f;
+    float jumpScore = 0.0f;
+    bool jumpActivated = false;
+    bool driftActivated = false;
+    bool collidedDrifting = false;
+    engine::Vector3 prevDriftPoint;
+    std::string scoreType;
+    bool cashBonusActive = false;
+    float bonusStartedScore = 0.0f;
+    int bonusCashTemp = 0;
+    engine::Handle<engine::GameObject> cashBonusParent;
+    engine::Handle<engine::GameObject> bonusCashPivot;
+    engine::Handle<engine::UiLabel> bonusCashLabel;
+    bool activateWrongWay = false;
+    engine::Handle<engine::GameObject> checkpointCollider;
+    float distanceFromCheckpoint = 0.0f;
+    bool wrongWayStarted = false;
+    engine::Vector3 wrongWayStartedPosition;
+    float wrongWayDistance = 0.0f;
+    bool wrongWay = false;
+    engine::Handle<engine::GameObject> wrongWayParent;
+    float driveKM = 0.0f;
+    float driftKM = 0.0f;
+    float jumpKM = 0.0f;
+    float extraNos = 0.0f;
+    engine::Handle<engine::UiLabel> extraNosLabel;
+    float totalDriftScore = 0.0f;
+    float totalCollectedCash = 0.0f;
+
     // Scoring (menu_controller_scoring.cpp).
+    void Update() override;
+    void JumpedScore();
+    void DriftingScore();
+    void StartedScore();
+    void FinishedJumpScore();
     virtual void FinishedScore();
+    engine::Routine FinalizeDrifting();
+    void CashBonusArea();
+    engine::Routine ExitCashBonus();
+    void CashBonusAreaEnter();
+    void CashBonusAreaExit();
+    void DoubleScoreTrigger(engine::Handle<engine::GameObject> trigger);
+    void CollidedCar();
+    engine::Routine LostDrift();
+    void ExtraNos();
+    void DisableExtraNosLabel();
+    void DisableScorePopup();
+    void UpdateDriveKM();
+    void SaveCurrentValues();
+    void SaveGame();
 
     // Pause and settings (menu_controller_pause.cpp).
     void CashUpdate();

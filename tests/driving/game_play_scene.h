@@ -58,7 +58,10 @@ class RecordingMenu : public MenuController {
     void DiamondCollect(std::string id) override { calls.push_back("DiamondCollect " + id); }
     void LockedMapInfo(std::string map) override { calls.push_back("LockedMapInfo " + map); }
     void DisableLockedMapInfo() override { calls.push_back("DisableLockedMapInfo"); }
-    void FinishedScore() override { calls.push_back("FinishedScore"); }
+    void FinishedScore() override {
+        calls.push_back("FinishedScore");
+        MenuController::FinishedScore();
+    }
     void RestartZone(engine::Handle<engine::GameObject> point) override {
         calls.push_back("RestartZone " + (point ? point->name() : std::string("-")));
         MenuController::RestartZone(point);
