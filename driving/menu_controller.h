@@ -206,6 +206,21 @@ class MenuController : public DrivingSceneLink {
     void SaveCurrentValues();
     void SaveGame();
 
+    // Camera views and the navigation arrow (menu_controller_cameras.cpp).
+    bool usingCinematicCamera = false;
+    int previousCinematicRandom = 0;
+    engine::Handle<engine::GameObject> finishedEventCinematicFade;
+    engine::Handle<engine::GameObject> navArrow;
+    void UseInsideCamera();
+    void UseHoodCamera();
+    void ChangeCamera();
+    void UseCinematicCamera();
+    engine::Routine ChangeCinematicCameraPosition();
+    void DisableCinematicFade();
+    void InstantiateNavArrow(engine::Handle<engine::Transform> lookTarget,
+                             engine::Handle<engine::Transform> carPosition);
+    engine::Routine DisableMainCamera(float time);
+
     // Pause and settings (menu_controller_pause.cpp).
     void CashUpdate();
     void AskRewarded() {}
@@ -240,6 +255,8 @@ class MenuController : public DrivingSceneLink {
 
   private:
     void ActivateControlMode(int mode);
+    void HangCameraOnAnchor(bool inside);
+    void HangRigOn(engine::GameObject& point);
 
     bool firstEnableDone_ = false;
 };

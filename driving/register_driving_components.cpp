@@ -10,6 +10,7 @@
 #include "driving/event_markers.h"
 #include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
+#include "driving/nav_arrow.h"
 #include "driving/trigger_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -96,6 +97,10 @@ void RegisterTriggerData(engine::ComponentRegistry& reg) {
     reg.add<SpeedCameraKeeper>("SpeedCameraKeeper")
         .field("requiredSpeed", &SpeedCameraKeeper::requiredSpeed);
     reg.add<EventIconRotator>("EventIconRotator");
+    reg.add<NavArrow>("NavArrow")
+        .field("target", &NavArrow::target)
+        .field("carTransform", &NavArrow::carTransform)
+        .field("above", &NavArrow::above);
 }
 
 void RegisterMenuController(engine::ComponentRegistry& reg) {
@@ -134,6 +139,10 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .field("requiredSpeed", &M::requiredSpeed)
         .field("speedCameraRot", &M::speedCameraRot)
         .field("currentDriftPoints", &M::currentDriftPoints)
+        .field("usingCinematicCamera", &M::usingCinematicCamera)
+        .field("previousCinematicRandom", &M::previousCinematicRandom)
+        .field("finishedEventCinematicFade", &M::finishedEventCinematicFade)
+        .field("navArrow", &M::navArrow)
         .field("speedlabel_Tmp", &M::speedlabel_Tmp)
         .field("gearLabel_Tmp", &M::gearLabel_Tmp)
         .field("rpmArrowGui", &M::rpmArrowGui)
@@ -247,6 +256,13 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .method("StreetShowPointDown", &M::StreetShowPointDown)
         .method("SetDriftExtremeDashboard", &M::SetDriftExtremeDashboard)
         .method("FinishedScore", &M::FinishedScore)
+        .method("UseInsideCamera", &M::UseInsideCamera)
+        .method("UseHoodCamera", &M::UseHoodCamera)
+        .method("ChangeCamera", &M::ChangeCamera)
+        .method("UseCinematicCamera", &M::UseCinematicCamera)
+        .routine("ChangeCinematicCameraPosition", &M::ChangeCinematicCameraPosition)
+        .method("DisableCinematicFade", &M::DisableCinematicFade)
+        .routine("DisableMainCamera", &M::DisableMainCamera)
         .method("JumpedScore", &M::JumpedScore)
         .method("DriftingScore", &M::DriftingScore)
         .method("StartedScore", &M::StartedScore)
