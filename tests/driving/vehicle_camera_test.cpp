@@ -89,9 +89,10 @@ TEST(ChaseCamera, TheFieldOfViewFollowsSpeedAndDistanceFollowsTheSetting) {
 TEST(CameraCycle, WithOnlyTheHoodViewItAlternatesAndHangsTheRigOnTheMarker) {
     Started s;
     Kelvo_Camera& camera = s.scene.camera();
-    engine::GameObject& marker = s.scene.engine().createObject("HoodMarker");
-    marker.transform().setParent(&s.scene.car().transform(), false);
-    marker.AddComponent<Kelvo_HoodCamera>();
+    // The car's own hood marker; no wheel marker and no roadside camera.
+    engine::Transform& marker = *s.scene.car().transform().findChild("c/HoodCameraMarker");
+    s.scene.engine().destroy(*s.scene.car().transform().findChild("c/WheelCameraMarker"));
+    s.scene.frames(1);
     camera.GetPlayerCar();
     ASSERT_TRUE(camera.hoodCam);
     ASSERT_FALSE(camera.wheelCam);
@@ -100,7 +101,7 @@ TEST(CameraCycle, WithOnlyTheHoodViewItAlternatesAndHangsTheRigOnTheMarker) {
         camera.ChangeCamera();
         EXPECT_EQ(camera.cameraMode, expected);
         if (expected == Mode::FPS) {
-            EXPECT_EQ(camera.transform().parent(), &marker.transform());
+            EXPECT_EQ(camera.transform().parent(), &marker);
             EXPECT_EQ(camera.transform().localPosition(), engine::Vector3{});
             EXPECT_FLOAT_EQ(camera.targetFieldOfView, camera.hoodCameraFOV);
         } else {
@@ -113,15 +114,6 @@ TEST(CameraCycle, WithOnlyTheHoodViewItAlternatesAndHangsTheRigOnTheMarker) {
 TEST(CameraCycle, EveryAllowedModeInTurnThenBackToTheChase) {
     Started s;
     Kelvo_Camera& camera = s.scene.camera();
-    for (const char* name : {"Hood", "Wheel"}) {
-        engine::GameObject& marker = s.scene.engine().createObject(name);
-        marker.transform().setParent(&s.scene.car().transform(), false);
-        if (std::string(name) == "Hood") {
-            marker.AddComponent<Kelvo_HoodCamera>();
-        } else {
-            marker.AddComponent<Kelvo_WheelCamera>();
-        }
-    }
     auto& fixed = s.scene.engine().createObject("Fixed").AddComponent<Kelvo_FixedCamera>();
     auto& cinematic =
         s.scene.engine().createObject("Cinematic").AddComponent<Kelvo_CinematicCamera>();
