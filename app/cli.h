@@ -24,7 +24,14 @@ struct PlayOptions {
     std::optional<std::uint32_t> seed;  // none: the engine's fixed seed
     std::string now;                    // "system", an ISO date-time, or empty for the default
     std::optional<std::filesystem::path> deviceFile;
+    // The desktop window (without --headless).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
 };
+
+// Reads "WxH" (each 64 to 16384); false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Runs the command line (without the program name). Returns the process exit status:
 // 0 success, 1 a failed check (expect-scene, wait-scene, prefs get of an absent key), 2 a

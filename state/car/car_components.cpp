@@ -46,10 +46,11 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("resetingCar", &DrivingSceneLink::resetingCar)
         .field("restartingCar", &DrivingSceneLink::restartingCar);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
-        .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
+        .field("maxMarks", &Kelvo_Skidmarks::maxMarks, engine::FieldRange{1, 65536})
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
         .field("groundOffset", &Kelvo_Skidmarks::groundOffset);
-    registry.add<CarDriveLog>("CarDriveLog").field("interval", &CarDriveLog::interval);
+    registry.add<CarDriveLog>("CarDriveLog")
+        .field("interval", &CarDriveLog::interval, engine::kDurationRange);
     registry.add<Terrain>("Terrain")
         .field("size", &Terrain::size)
         .field("alphamapWidth", &Terrain::alphamapWidth)
