@@ -57,7 +57,7 @@ class GamePlayManager : public engine::Component {
     // Day and night.
     Object directionalLight;
     Object directinalLightLensFlare;
-    engine::Handle<engine::Component> todSky;
+    Object todSky;  // the sky package's object; only the pause settings read it
     Object todTime;
     Object nightTime;
     Object nightObjects;
