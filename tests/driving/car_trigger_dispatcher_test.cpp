@@ -265,3 +265,39 @@ TEST(CarTriggerDispatch, SpeedBoosterPushesTheCarForwardEachStep) {
 
 }  // namespace
 }  // namespace driving_test
+
+namespace driving_test {
+namespace {
+
+// Hears the colliders that enter its trigger, as a pickup or speed trap of the world does.
+class TagRecorder : public engine::Component, public engine::physics::TriggerListener {
+  public:
+    std::vector<std::string> tags;
+    void OnTriggerEnter(engine::physics::ColliderComponent& other) override {
+        tags.push_back(other.gameObject().tag());
+    }
+};
+
+TEST(CarTriggerContact, TheWorldSeesThePlayerAndTheCarDispatchesRealTriggers) {
+    GamePlayScene scene;
+    scene.Start();
+    scene.frames(1);
+    const engine::Vector3 at = scene.car().transform().position();
+    engine::GameObject& pad = scene.engine().createObject("Pad");
+    pad.setTag("speedBoost");
+    pad.transform().setPosition(at);
+    auto& box = pad.AddComponent<engine::physics::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {10.0f, 4.0f, 10.0f};
+    auto& recorder = pad.AddComponent<TagRecorder>();
+    scene.frames(3);
+    ASSERT_FALSE(recorder.tags.empty());
+    for (const std::string& tag : recorder.tags) {
+        EXPECT_EQ(tag, "Player");
+    }
+    EXPECT_TRUE(scene.dispatcher().boosterObject);
+    EXPECT_EQ(scene.dispatcher().boostPadCount, 1);
+}
+
+}  // namespace
+}  // namespace driving_test
