@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/ad_stand_ins.h"
+
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -23,7 +25,8 @@ constexpr const char* kUsage =
     "usage:\n"
     "  driftyard play [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR] [--log "
     "LEVEL]\n"
-    "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL]\n"
+    "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL] "
+    "[--ads MODE]\n"
     "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
     "  driftyard prefs list [--data-dir DIR]\n"
     "  driftyard prefs get KEY [--data-dir DIR]\n"
@@ -104,6 +107,12 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
                 return "--now takes an ISO date-time (2026-01-01T00:00:00Z) or 'system', not '" +
                        v + "'";
             play.now = v;
+        } else if (a == "--ads") {
+            if (!value(v))
+                return "--ads needs fill, fail:CODE or off";
+            if (!IsAdsMode(v))
+                return "--ads takes fill, fail:CODE (an ad error code) or off, not '" + v + "'";
+            play.ads = v;
         } else if (a == "--device") {
             if (!value(v))
                 return "--device needs a file";

@@ -24,6 +24,7 @@ struct PlayOptions {
     std::optional<std::uint32_t> seed;  // none: the engine's fixed seed
     std::string now;                    // "system", an ISO date-time, or empty for the default
     std::optional<std::filesystem::path> deviceFile;
+    std::string ads = "fill";  // the ad stand-ins: fill, fail:CODE or off
     // The desktop window (without --headless).
     int windowWidth = 1280;
     int windowHeight = 720;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ad_stand_ins.h"
 #include "app/device_file.h"
 #include "app/game_setup.h"
 #include "app/play_log.h"
@@ -101,12 +102,14 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
     }
     SetStartInstant(engine, options);
     InstallSystems(engine);
+    InstallAdStandIns(engine, options.ads, out);
     engine.scenes().addChangeListener(
         [&out](const std::string& name, int) { out << "scene " << name << '\n'; });
     if (!engine.start()) {
         err << "driftyard: the build list in " << options.contentDir << " names no scene\n";
         return 2;
     }
+    ApplyAdsMode(engine, options.ads);
 
     script::ScriptRunner runner(engine, out);
     return runner.run(parsed, err);

@@ -169,6 +169,7 @@ const CommandTable& Commands() {
         AddWorldCommands(t);
         AddPlayerCarCommands(t);
         AddCarCommands(t);
+        AddAdCommands(t);
         AddWindowCommands(t);
         return t;
     }();

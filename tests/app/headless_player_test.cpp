@@ -49,17 +49,25 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
         << err_.str();
     const std::string out = out_.str();
-    EXPECT_EQ(out.substr(0, out.find("AppOpen")),
+    // The ad stand-ins' own lines (an app-open ad on the splash) stand between the scenes.
+    std::istringstream lines(out.substr(0, out.find("AppOpen\t")));
+    std::string scenes;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("ad ", 0) != 0) {
+            scenes += line + "\n";
+        }
+    }
+    EXPECT_EQ(scenes,
               "scene Splash\nscene MainMenuGarage\nscene Loader\nscene GamePlayScene\n"
               "scene Loader\nscene MainMenuGarage\n");
     EXPECT_NE(out.find("AppOpen\tint\t1\n"), std::string::npos);
 
-    // The next launch finds the first-launch key and writes nothing new.
+    // The next launch finds the first-launch key; only the ad layer's launch keys change.
     ASSERT_EQ(play("wait 4\nexpect-scene MainMenuGarage\n"), 0) << err_.str();
     std::ostringstream listing, errors;
     ASSERT_EQ(
         app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, listing, errors), 0);
-    EXPECT_EQ(listing.str(), "AppOpen\tint\t1\n");
+    EXPECT_EQ(listing.str(), "AppOpen\tint\t1\nAppOpenSplash\tint\t1\nGameSession\tint\t2\n");
 }
 
 std::string FileBytes(const fs::path& file) {
@@ -243,6 +251,43 @@ TEST_F(HeadlessPlayTest, AScreenshotWithoutADisplayStopsWithStatusTwo) {
 TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
     EXPECT_EQ(playFile(dir_ / "absent.script"), 2);
     EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class HeadlessAdsTest : public HeadlessPlayTest {};
+
+// The splash shows one app-open ad per launch, named after the launch; with the ads off a
+// rewarded request grants at once.
+TEST_F(HeadlessAdsTest, TheSplashAppOpenAdIsNamedByLaunchAndTheAdsCanBeSwitchedOff) {
+    const std::string script = "wait-real 6\nad-request rewarded grg_csh_btn\nwait-real 4\n";
+    ASSERT_EQ(play(script), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ad appopen shown AppOpenFirstTime\n"), std::string::npos);
+    EXPECT_NE(
+        out_.str().find("ad rewarded shown grg_csh_btn\nad rewarded closed\nreward grg_csh_btn\n"),
+        std::string::npos)
+        << out_.str();
+    out_.str("");
+    ASSERT_EQ(play(script), 0) << err_.str();
+    EXPECT_NE(out_.str().find("ad appopen shown AppOpenSecondTimeonward\n"), std::string::npos);
+    out_.str("");
+    ASSERT_EQ(
+        play("ad-request rewarded grg_csh_btn\nwait-real 6\n", ShippedContent(), {"--ads", "off"}),
+        0)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("ad "), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("reward grg_csh_btn\n"), std::string::npos);
+}
+
+TEST_F(HeadlessAdsTest, AnUnknownCodeOrFormatIsABadLine) {
+    for (const char* line :
+         {"ads fail Nope", "ads fail NoFill sideways", "ads fail-display NoFill banner",
+          "ad-request interstitial", "ad-request banner Intr"}) {
+        EXPECT_EQ(play(std::string(line) + "\n"), 2) << line;
+    }
+    EXPECT_EQ(app::RunCli({"play", "--headless", "--ads", "fail:Nope"}, out_, err_), 2);
 }
 
 }  // namespace
