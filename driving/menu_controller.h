@@ -1,15 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/math/color.h"
+#include "engine/base/math/quaternion.h"
+#include "engine/base/math/vector3.h"
 #include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "state/car/driving_scene_link.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class GameObject;
+class Transform;
 class UiButton;
+class UiLabel;
 }  // namespace engine
+
+class EventProperties;
+class GamePlayManager;
 
 class Kelvo_CarControllerV3;
 class ArrowsControlButton;
@@ -26,7 +38,29 @@ class MenuController : public DrivingSceneLink {
     static inline engine::Handle<MenuController> instance;
 
     // ---- Shared by several groups ----
+    engine::Handle<GamePlayManager> gpm;
     engine::Handle<Kelvo_CarControllerV3> kelvoController;
+    engine::Handle<EventProperties> eventProperties;
+    engine::Handle<engine::AudioSource> effectAudioSource;
+    engine::Handle<engine::AudioSource> musicAudioSource;
+    engine::Handle<engine::AudioSource> clickAudioSource;
+    std::shared_ptr<engine::AudioClip> musicClip;
+    std::shared_ptr<engine::AudioClip> generalClick;
+    std::shared_ptr<engine::AudioClip> smallCrashClip;
+    std::shared_ptr<engine::AudioClip> boxImpactClip;
+    std::vector<std::shared_ptr<engine::AudioClip>> crashHumanClips;
+    engine::Vector3 lastCarPosition;
+    engine::Vector3 currentCarPosition;
+    float startedDriveKM = 0.0f;
+    float startedCarDriveKM = 0.0f;
+    float startedDriftKM = 0.0f;
+    float startedJumpKM = 0.0f;
+    bool driftEventMode = false;
+    int eventLevel = 0;
+    int eventLevelNoZero = 0;
+    float stockTpsHeight = 0.0f;
+    float defaultRange = 0.0f;
+    bool burnedTires = false;
     float mileMultiplier = 1.0f;
     float closestDistance = 1'000'000.0f;
     float driftMultiplier = 1.0f;
@@ -61,6 +95,137 @@ class MenuController : public DrivingSceneLink {
     engine::Handle<engine::GameObject> driftOnObject;
     engine::Handle<engine::GameObject> gripOnObject;
 
+    // ---- Scene roots and faders ----
+    engine::Handle<engine::GameObject> faderpanel;
+    engine::Handle<engine::GameObject> faderstart;
+    engine::Handle<engine::GameObject> faderEvent;
+    engine::Handle<engine::GameObject> renderTexturePanel;
+    std::vector<engine::Handle<engine::GameObject>> guiScalePivots;
+    engine::Handle<engine::UiLabel> CashTxt;
+
+    // ---- Speed cameras (read by the dispatcher) ----
+    float requiredSpeed = 0.0f;
+    engine::Quaternion speedCameraRot = engine::Quaternion::identity();
+
+    // Set-up when the scene starts (menu_controller_setup.cpp).
+    void Awake() override;
+    void OnEnable() override;
+    void SetGuiSizes();
+    void UseTPSCamera();
+    engine::Routine KeepCarSamePlace();
+    engine::Routine PlayLoop();
+    void DestroyFader();
+
+    // Crash voice, respawn and pickups (menu_controller_zones.cpp).
+    void CrashedCar(float impact) override;
+    void PlayCrashHuman();
+    virtual void RestartZone(engine::Handle<engine::GameObject> point);
+    engine::Routine RestartZoneCar(engine::Handle<engine::GameObject> point);
+    virtual void ShopTrigger(std::string shopName, bool entering);
+    virtual void GeneralCash(int amount);
+    virtual void GeneralItem(std::string itemType, std::string itemID);
+    virtual void DiamondCollect(std::string diamondID);
+    virtual void LockedMapInfo(std::string mapName);
+    virtual void DisableLockedMapInfo();
+    // Names scenes may call that do nothing in this game.
+    void DisableTerrain() {}
+    void ActivateTerrain() {}
+    void DisableCityProps() {}
+    void ActivateCityProps() {}
+    void UnlockMapLocked() {}
+    void DestructedProp(int /*prop*/) {}
+
+    // Events, checkpoints and speed cameras (menu_controller_events.cpp).
+    virtual void EventInfo(engine::Handle<engine::GameObject> eventParent);
+    virtual void ActivateEventTriggerParent();
+    virtual void CancelEventTrigger();
+    virtual void SpeedCamera();
+    virtual void MoveCheckpointCollider();
+    virtual void StreetShowPointUp(int points);
+    virtual void StreetShowPointDown(int points);
+    virtual void SetDriftExtremeDashboard();
+    float currentDriftPoints = 0.0f;
+
+    // ---- Speed, gear and rpm display; drift and jump scoring; cash bonus; wrong way ----
+    engine::Handle<engine::UiLabel> speedlabel_Tmp;
+    engine::Handle<engine::UiLabel> gearLabel_Tmp;
+    engine::Handle<engine::GameObject> rpmArrowGui;
+    engine::Handle<engine::GameObject> scorePopupParent;
+    engine::Handle<engine::UiLabel> scoreLabel;
+    engine::Handle<engine::UiLabel> scoreTypeLabel;
+    engine::Handle<engine::GameObject> driftMultiplierLabel;
+    engine::Handle<engine::GameObject> doubleScoreEffect;
+    float scoreToShow = 0.0f;
+    float jumpScore = 0.0f;
+    bool jumpActivated = false;
+    bool driftActivated = false;
+    bool collidedDrifting = false;
+    engine::Vector3 prevDriftPoint;
+    std::string scoreType;
+    bool cashBonusActive = false;
+    float bonusStartedScore = 0.0f;
+    int bonusCashTemp = 0;
+    engine::Handle<engine::GameObject> cashBonusParent;
+    engine::Handle<engine::GameObject> bonusCashPivot;
+    engine::Handle<engine::UiLabel> bonusCashLabel;
+    bool activateWrongWay = false;
+    engine::Handle<engine::GameObject> checkpointCollider;
+    float distanceFromCheckpoint = 0.0f;
+    bool wrongWayStarted = false;
+    engine::Vector3 wrongWayStartedPosition;
+    float wrongWayDistance = 0.0f;
+    bool wrongWay = false;
+    engine::Handle<engine::GameObject> wrongWayParent;
+    float driveKM = 0.0f;
+    float driftKM = 0.0f;
+    float jumpKM = 0.0f;
+    float extraNos = 0.0f;
+    engine::Handle<engine::UiLabel> extraNosLabel;
+    float totalDriftScore = 0.0f;
+    float totalCollectedCash = 0.0f;
+
+    // Scoring (menu_controller_scoring.cpp).
+    void Update() override;
+    void JumpedScore();
+    void DriftingScore();
+    void StartedScore();
+    void FinishedJumpScore();
+    virtual void FinishedScore();
+    engine::Routine FinalizeDrifting();
+    void CashBonusArea();
+    engine::Routine ExitCashBonus();
+    void CashBonusAreaEnter();
+    void CashBonusAreaExit();
+    void DoubleScoreTrigger(engine::Handle<engine::GameObject> trigger);
+    void CollidedCar();
+    engine::Routine LostDrift();
+    void ExtraNos();
+    void DisableExtraNosLabel();
+    void DisableScorePopup();
+    void UpdateDriveKM();
+    void SaveCurrentValues();
+    void SaveGame();
+
+    // Camera views and the navigation arrow (menu_controller_cameras.cpp).
+    bool usingCinematicCamera = false;
+    int previousCinematicRandom = 0;
+    engine::Handle<engine::GameObject> finishedEventCinematicFade;
+    engine::Handle<engine::GameObject> navArrow;
+    void UseInsideCamera();
+    void UseHoodCamera();
+    void ChangeCamera();
+    void UseCinematicCamera();
+    engine::Routine ChangeCinematicCameraPosition();
+    void DisableCinematicFade();
+    void InstantiateNavArrow(engine::Handle<engine::Transform> lookTarget,
+                             engine::Handle<engine::Transform> carPosition);
+    engine::Routine DisableMainCamera(float time);
+
+    // Pause and settings (menu_controller_pause.cpp).
+    void CashUpdate();
+    void AskRewarded() {}
+    void DisableRenderTexture();
+
     // Head lights off: lights and head flares hidden, the button grey, the off marker shown.
     void DisableHeadLights();
     // Manual gearbox: the vehicle settings' automatic gear off and the gear buttons shown.
@@ -90,6 +255,10 @@ class MenuController : public DrivingSceneLink {
 
   private:
     void ActivateControlMode(int mode);
+    void HangCameraOnAnchor(bool inside);
+    void HangRigOn(engine::GameObject& point);
+
+    bool firstEnableDone_ = false;
 };
 
 // The four wheels re-apply grip or drift friction by the drift-mode flag.

@@ -50,6 +50,7 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("orthographic", &Camera::orthographic)
+        .field("orthographicSize", &Camera::orthographicSize)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
         .field("targetTexture", &Camera::targetTexture)

@@ -8,6 +8,8 @@
 #include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
+#include "state/car/kelvo_camera_companions.h"
+#include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_car_registration.h"
 #include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_damage_persistence.h"
@@ -18,6 +20,7 @@
 #include "state/car/kelvo_skidmarks.h"
 #include "state/car/kelvo_ui_controller.h"
 #include "state/car/kelvo_ui_steering_wheel_controller.h"
+#include "state/car/kelvo_wall_clip.h"
 #include "state/car/layer_editor.h"
 #include "state/car/manager_routine_host.h"
 #include "state/car/mesh_shadow_editor.h"
@@ -32,11 +35,21 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     // Before the controller in every pass: the controller reads the ground flag.
     registry.add<CarCollision>("CarCollision")
         .priority(90)
-        .field("grounded", &CarCollision::grounded);
+        .field("menuController", &CarCollision::menuController)
+        .field("kelvoController", &CarCollision::kelvoController)
+        .field("grounded", &CarCollision::grounded)
+        .field("firstTimeGrounded", &CarCollision::firstTimeGrounded)
+        .field("touched", &CarCollision::touched)
+        .field("boosterObject", &CarCollision::boosterObject)
+        .field("pointBoxRigidbody", &CarCollision::pointBoxRigidbody)
+        .field("antiBoxRigidbody", &CarCollision::antiBoxRigidbody);
     registry.add<DrivingSceneLink>("DrivingSceneLink")
         .field("gearTriangle", &DrivingSceneLink::gearTriangle)
         .field("dirtRoadMaterial", &DrivingSceneLink::dirtRoadMaterial)
-        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio);
+        .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio)
+        .field("jumpedPoint", &DrivingSceneLink::jumpedPoint)
+        .field("resetingCar", &DrivingSceneLink::resetingCar)
+        .field("restartingCar", &DrivingSceneLink::restartingCar);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
         .field("maxMarks", &Kelvo_Skidmarks::maxMarks, engine::FieldRange{1, 65536})
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
@@ -62,6 +75,8 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     Kelvo_MobileButtons::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
+    RegisterKelvoCameraCompanions(registry);
+    Kelvo_ProtectCameraFromWallClip::Register(registry);
     ManagerRoutineHost::Register(registry);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/math/vector3.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/physics/physic_material.h"
@@ -28,6 +29,12 @@ class DrivingSceneLink : public engine::Component {
     engine::Handle<engine::GameObject> gearTriangle;  // shifting marker: image + first child
     engine::physics::PhysicMaterialRef dirtRoadMaterial;
     std::shared_ptr<engine::AudioClip> rimSparkleAudio;
+
+    // Car position at the last take-off, and the two flags under which no jump is scored: a
+    // reset or a restart-zone respawn is under way. The car's ground state writes them.
+    engine::Vector3 jumpedPoint;
+    bool resetingCar = false;
+    bool restartingCar = false;
 
     static inline float defMinFOV = 0.0f;
     static inline float defMaxFOV = 0.0f;

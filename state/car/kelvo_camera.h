@@ -4,6 +4,7 @@
 
 #include "engine/base/math/bounds.h"
 #include "engine/base/math/quaternion.h"
+#include "engine/base/math/vector2.h"
 #include "engine/base/math/vector3.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -20,6 +21,13 @@ class Rigidbody;
 }  // namespace engine
 
 class Kelvo_Settings;
+class Kelvo_HoodCamera;
+class Kelvo_WheelCamera;
+class Kelvo_FixedCamera;
+class Kelvo_CinematicCamera;
+namespace engine::physics {
+struct CollisionData;
+}
 
 // The driving scene's camera rig: follows the player car. The rig holds a pivot, the camera
 // under it, and a position tween for the shake.
@@ -76,6 +84,10 @@ class Kelvo_Camera : public engine::Component {
     float maximumTilt = 15.0f;
     float tiltAngle = 0.0f;
     int cameraSwitchCount = 0;
+    engine::Handle<Kelvo_HoodCamera> hoodCam;
+    engine::Handle<Kelvo_WheelCamera> wheelCam;
+    engine::Handle<Kelvo_FixedCamera> fixedCam;
+    engine::Handle<Kelvo_CinematicCamera> cinematicCam;
 
     // Smoothed forward speed of the car, km/h.
     float speed = 0.0f;
@@ -109,11 +121,40 @@ class Kelvo_Camera : public engine::Component {
     // Enters the current mode.
     void ResetCamera();
     void ChangeCamera(int mode);
+    // The camera cycle: the next allowed mode after the current one, TPS after the last.
+    void ChangeCamera();
+    // The crash jolt of a collision of the car.
+    void Collision(const engine::physics::CollisionData& collision);
+    // Orbit input from a drag, in screen pixels.
+    void OnDrag(const engine::Vector2& delta);
 
     void Awake() override;
+    void LateUpdate() override;
 
     static void Register(engine::ComponentRegistry& registry);
+
+  private:
+    void TPS(float dt);
+    void FIXED();
+    void CINEMATIC();
+    void TOP(float dt);
+    void ORBIT(float dt);
+    void ApplyOrbit();
+    void DriftShake();
+    void HangOn(engine::Transform* anchor);
 };
+
+// The drift shake's target offset: v the car's speed (km/h), the rear-left wheel's slips,
+// pedals = gas + hand brake.
+engine::Vector3 DriftShakeOffset(float carSpeed, float sidewaysSlip, float forwardSlip,
+                                 float pedals, float multiplier);
+// The chase distance's share of TPSDistance: pulled back by hard acceleration, closer when
+// braking, never below half.
+float ChaseDistanceFactor(float totalAcceleration);
+// The top view's smooth approach of past follower position P, past target T0, target T.
+engine::Vector3 SmoothApproach(const engine::Vector3& pastFollower,
+                               const engine::Vector3& pastTarget, const engine::Vector3& target,
+                               float rate, float dt, const engine::Vector3& current);
 
 // Per-car chase distance and height, on the car object.
 class Kelvo_CameraConfig : public engine::Component {
@@ -125,6 +166,8 @@ class Kelvo_CameraConfig : public engine::Component {
 
     // Copies distance and height into the scene's chase camera, when there is one.
     void SetCameraSettings();
+    // When automatic: distance and height from the size of the car's renderers.
+    void Start() override;
 
     static void Register(engine::ComponentRegistry& registry);
 };

@@ -1,5 +1,7 @@
 #include "state/car/kelvo_car_controller_v3.h"
 
+#include "state/car/kelvo_camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -224,7 +226,11 @@ void Kelvo_CarControllerV3::OnDisable() {
     if (!canControl) {
         return;
     }
-    // The chase camera below the car is unparented when the camera code exists.
+    // A camera rig hung in the car (hood or inside view) must not stop with it.
+    carCamera = gameObject().componentInChildren<Kelvo_Camera>(true);
+    if (Kelvo_Camera* camera = carCamera.get()) {
+        camera->transform().setParent(nullptr, true);
+    }
 }
 
 void Kelvo_CarControllerV3::Update() {

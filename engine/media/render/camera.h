@@ -13,6 +13,7 @@ class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
     bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view's height in orthographic projection
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     std::shared_ptr<RenderTexture> targetTexture;  // empty: the screen
