@@ -42,6 +42,9 @@ float FallAcceleration(bool groundedFlag, bool noDownforce) {
     f.car->transform().setPosition({0.0f, 40.0f, 0.0f});
     f.body().setVelocity({});
     f.body().setAngularVelocity({});
+    // The ground state follows the wheels each step; to hold a report of "on the ground" in
+    // mid-air its own step is switched off and the flag set by hand.
+    f.collision->setEnabled(!groundedFlag);
     f.collision->grounded = groundedFlag;
     TheManager::dontApplyDownforce = noDownforce;
     for (int i = 0; i < 10; ++i) {
