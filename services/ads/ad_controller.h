@@ -16,6 +16,8 @@ class AdController : public engine::Component {
     // The live controller, when one was created.
     static inline engine::Handle<AdController> instance;
 
+    // Starts the mediation network; the service start-up calls it after the remote values.
+    virtual void StartAdController() {}
     virtual void ShowAd(AdType kind, const std::string& placement, std::function<void()> action);
     virtual void ShowRewardedAd(std::function<void()> action, const std::string& placement);
     virtual void ShowBannerAd(AdType kind, const std::string& placement);

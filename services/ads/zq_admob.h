@@ -10,6 +10,8 @@ class ZqAdmob : public engine::Component {
     // The live wrapper, when one was created.
     static inline engine::Handle<ZqAdmob> Instance;
 
+    // Starts the network; the service start-up calls it once, before the mediation network.
+    virtual void Init() {}
     virtual void ShowBanner();
     virtual void HideBanner();
 
