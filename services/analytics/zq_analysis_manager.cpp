@@ -31,6 +31,9 @@ void ZQAnalysisManager::Awake() {
         return;
     }
     Instance = engine::handleOf(*this);
+    // The service object outlives the first scene: the start-up chain and the analytics span
+    // the whole launch.
+    engine().keepAcrossLoads(gameObject());
 }
 
 void ZQAnalysisManager::Start() {

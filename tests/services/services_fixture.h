@@ -49,6 +49,10 @@ class RecordingAdController : public AdController {
     void ShowBannerAd(AdType kind, const std::string& placement) override {
         calls->push_back(std::string("ShowBannerAd ") + KindName(kind) + " " + placement);
     }
+    void StartAdController() override {
+        calls->push_back("StartAdController");
+        startTimes.push_back(engine().time().realTime());
+    }
     void HideMRec() override { calls->push_back("HideMRec"); }
     void HideBanner() override { calls->push_back("HideBanner"); }
     bool IsInterstitialAdAvailable() override { return interstitialReady; }
@@ -57,6 +61,7 @@ class RecordingAdController : public AdController {
 
     CallLog* calls = nullptr;
     std::function<void()> lastAction;
+    std::vector<double> startTimes;  // real time of each StartAdController
     bool interstitialReady = true;
     bool interTimeComplete = true;
     bool rewardedReady = true;
@@ -64,9 +69,14 @@ class RecordingAdController : public AdController {
 
 class RecordingAdmob : public ZqAdmob {
   public:
+    void Init() override {
+        calls->push_back("wrapper Init");
+        initTimes.push_back(engine().time().realTime());
+    }
     void ShowBanner() override { calls->push_back("wrapper ShowBanner"); }
     void HideBanner() override { calls->push_back("wrapper HideBanner"); }
     CallLog* calls = nullptr;
+    std::vector<double> initTimes;
 };
 
 class RecordingAnalytics : public ZQAnalysisManager {
