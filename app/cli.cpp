@@ -10,6 +10,7 @@
 #include "app/start_instant.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
+#include "platform/firebase/firebase_stand_in.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -22,6 +23,8 @@ constexpr const char* kUsage =
     "usage:\n"
     "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL]\n"
     "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
+    "                 [--remote-config FILE] [--fetch ok|offline|throttled|pending|error]\n"
+    "                 [--firebase available|unavailable] [--country-url URL]\n"
     "  driftyard prefs list [--data-dir DIR]\n"
     "  driftyard prefs get KEY [--data-dir DIR]\n"
     "  driftyard prefs set KEY int|float|string VALUE [--data-dir DIR]\n"
@@ -106,6 +109,22 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
             if (!value(v))
                 return "--device needs a file";
             play.deviceFile = v;
+        } else if (a == "--remote-config") {
+            if (!value(v))
+                return "--remote-config needs a file";
+            play.remoteConfig = v;
+        } else if (a == "--fetch") {
+            if (!value(v) || !firebase::ParseFetchOutcome(v))
+                return "--fetch takes ok, offline, throttled, pending or error";
+            play.fetch = v;
+        } else if (a == "--firebase") {
+            if (!value(v) || (v != "available" && v != "unavailable"))
+                return "--firebase takes available or unavailable";
+            play.firebaseAvailable = v == "available";
+        } else if (a == "--country-url") {
+            if (!value(v))
+                return "--country-url needs a URL";
+            play.countryUrl = v;
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option '" + a + "'";
         } else {

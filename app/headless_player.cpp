@@ -7,10 +7,12 @@
 #include "app/device_file.h"
 #include "app/game_setup.h"
 #include "app/play_log.h"
+#include "app/remote_config_file.h"
 #include "app/script/parser.h"
 #include "app/script/runner.h"
 #include "app/start_instant.h"
 #include "engine/core/engine.h"
+#include "platform/firebase/firebase_stand_in.h"
 
 namespace app {
 namespace {
@@ -35,6 +37,36 @@ void SetStartInstant(engine::Engine& engine, const PlayOptions& options) {
     if (start) {
         engine.time().setWallNow(*start);
     }
+}
+
+// The services on their real-clock timings, serving the remote values file.
+void InstallServices(engine::Engine& engine, const PlayOptions& options, std::ostream& out) {
+    firebase::FirebaseStandIn& services = firebase::FirebaseStandIn::of(engine);
+    std::optional<std::filesystem::path> file = options.remoteConfig;
+    if (!file) {
+        const std::filesystem::path beside = options.dataDir / "remote-config.json";
+        std::error_code ec;
+        if (std::filesystem::exists(beside, ec)) {
+            file = beside;
+        }
+    }
+    std::optional<RemoteValues> values;
+    if (file) {
+        values = LoadRemoteValues(*file, engine.log());
+    }
+    firebase::FetchOutcome outcome =
+        options.fetch.empty()
+            ? firebase::FetchOutcome::Ok
+            : firebase::ParseFetchOutcome(options.fetch).value_or(firebase::FetchOutcome::Ok);
+    if (values) {
+        services.setServerValues(std::move(*values));
+    } else if (outcome == firebase::FetchOutcome::Ok) {
+        outcome = firebase::FetchOutcome::Offline;  // nothing to serve
+    }
+    services.setAutomatic({options.firebaseAvailable ? firebase::DependencyStatus::Available
+                                                     : firebase::DependencyStatus::UnavailableOther,
+                           outcome});
+    services.setEventListener([&out](const std::string& line) { out << line << '\n'; });
 }
 
 }  // namespace
@@ -83,6 +115,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
     }
     SetStartInstant(engine, options);
     InstallSystems(engine);
+    InstallServices(engine, options, out);
     engine.scenes().addChangeListener(
         [&out](const std::string& name, int) { out << "scene " << name << '\n'; });
     if (!engine.start()) {

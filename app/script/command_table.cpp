@@ -168,6 +168,7 @@ const CommandTable& Commands() {
         AddInputCommands(t);
         AddWorldCommands(t);
         AddCarCommands(t);
+        AddDeviceCommands(t);
         return t;
     }();
     return table;
