@@ -16,6 +16,7 @@ class Prefs;
 class GameObject;
 class BlurEffect;
 class Material;
+class Transform;
 }  // namespace engine
 
 // The process-wide game state shared by the garage and the driving scene, with the progression,
@@ -182,16 +183,52 @@ class TheManager {
     // refs.currentEventParent.
     static void EventParentInstantiate();
 
-    // ---- Shared car materials and lights (car/the_manager_car_lights) ----
-    static void SetBrakeMaterial(float emission);
-    // Brake flares going forward, reverse flares in reverse.
-    static void SetActiveLensFlares(bool active);
-
     // ---- Current car (car_values) ----
     // Reads the saved choices of the current car: its id from "CurrentCarID" when
     // getRealCarValues, its level from its template, its part ids from the per-car keys. A car
     // without a template logs an error and keeps the previous level; the part ids still load.
     static void GetCurrentCarValues(bool getRealCarValues);
+
+    // ---- Player car assembly (car/the_manager_car_assembly) ----
+    // Builds the driving scene's player car at `position` from its template with its saved
+    // parts, stance and stock performance, and the chase camera on it. A missing template or
+    // part holder aborts the rest with an engine error.
+    static void CreateCarForGamePlay(engine::Transform& position);
+    // The simplified menu car; nothing calls it yet.
+    static void CreateCarForMenu(engine::Transform& position, bool getCar);
+    static void InstantiateCarPartsSimple(engine::Transform& position);
+    static void InstantiateCarParts(std::string_view /*id*/, PartKeeperSimple& /*keeper*/) {}
+
+    // ---- Performance and stance (car/the_manager_car_performance) ----
+    static void SetCarPerformance();
+    // Camber and ride height on the four wheels of the current car.
+    static void SetSuspension(float camberValue, float heightValue);
+    // The rim's scale for a tyre size: larger tyres leave a smaller rim.
+    static float CurrentRimSize(std::string_view tireSizeID);
+    static void GetStockPerformanceValues();
+    static void GetCurrentPerformanceValues();
+    static void GetPerformanceValues();
+    static void GetNormalizedPerformanceValues(bool unused);
+    static std::string defaultDrivelineTransmission();
+
+    // ---- Car services (car/the_manager_car_services) ----
+    // Sets the controller's repair flag at once and repairs the body 0.25 s of real time later,
+    // also while the game is paused.
+    static void RepairCarBody();
+    static void RepairManager();
+    static void RefillNOSTank();
+    // Every audio source on the car and its active children.
+    static void EnableCarSounds(bool enabled);
+    static float stockCarViewDistance();
+
+    // ---- Shared car materials and lights (car/the_manager_car_materials) ----
+    static void GetMaterials();
+    // The current car's saved paint, vinyl, finish, tint and LED colour onto the shared
+    // materials.
+    static void SetPartColors();
+    static void SetBrakeMaterial(float emission);
+    // Brake flares going forward, reverse flares in reverse.
+    static void SetActiveLensFlares(bool active);
 
     // ---- Tween replay of menu elements (the_manager_tweens) ----
     // Enables the element's toolkit alpha tween and its TweenAlphaUI, whichever it carries,
@@ -217,4 +254,8 @@ class TheManager {
 
     // The event level used by the cup and table formulas.
     static int EventLevelOfCurrentCups();
+
+    // Steps of the player car assembly.
+    static void InstantiateCar(engine::Transform& position);
+    static void InstantiateBodyParts(bool menu);
 };

@@ -6,7 +6,9 @@
 #include "engine/media/render/effects.h"
 #include "engine/media/render/material.h"
 #include "state/car/car_collision.h"
+#include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/the_manager.h"
 
@@ -14,8 +16,8 @@
 // reference kept in TheManager::refs is Static("name", TheManager::refs.name)); an operation
 // is one Operation("Name", &TheManager::Name) line in kOperations, or a small adapter below for
 // an operation whose parameters scripts cannot give directly (an object, a routine).
-// References to classes that do not exist yet (the chase camera, the car keeper, the part
-// keeper, the shop) get their rows with those classes; `@camera` reads "kelvo_camera".
+// References to classes that do not exist yet (the shop) get their rows with those classes;
+// `@camera` reads "kelvo_camera".
 
 namespace {
 
@@ -142,6 +144,9 @@ const ScriptStaticClass& TheManagerForScripts() {
             Static("defaultRigidDrag", M::defaultRigidDrag),
             Static("lastWatchedRewarded", M::lastWatchedRewarded),
             Static("kelvo_controller", M::refs.kelvo_controller),
+            Static("kelvo_camera", M::refs.kelvo_camera),
+            Static("carKeeper", M::refs.carKeeper),
+            Static("currentPartKeeperSimple", M::refs.currentPartKeeperSimple),
             Static("carObject", M::refs.carObject),
             Static("mainGamePlayCam", M::refs.mainGamePlayCam),
             Static("carCollision", M::refs.carCollision),
@@ -179,6 +184,14 @@ const ScriptStaticClass& TheManagerForScripts() {
             Operation("AddLevelPoints", &M::AddLevelPoints),
             Operation("SetControllerType", &SetControllerType),
             Operation("UpdateGameHour", &M::UpdateGameHour),
+            Operation("GetMaterials", &M::GetMaterials),
+            Operation("SetPartColors", &M::SetPartColors),
+            Operation("SetBrakeMaterial", &M::SetBrakeMaterial),
+            Operation("SetActiveLensFlares", &M::SetActiveLensFlares),
+            Operation("EnableCarSounds", &M::EnableCarSounds),
+            Operation("SetSuspension", &M::SetSuspension),
+            Operation("RefillNOSTank", &M::RefillNOSTank),
+            Operation("RepairCarBody", &M::RepairCarBody),
         }};
     return kClass;
 }

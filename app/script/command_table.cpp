@@ -167,6 +167,7 @@ const CommandTable& Commands() {
         AddFlowCommands(t);
         AddInputCommands(t);
         AddWorldCommands(t);
+        AddPlayerCarCommands(t);
         AddCarCommands(t);
         AddDeviceCommands(t);
         return t;

@@ -159,12 +159,13 @@ class CommandTable {
 };
 
 // The families. Each adds its entries to the table.
-void AddFlowCommands(CommandTable& table);    // flow.cpp: waits, frames, scenes, time, quit
-void AddInputCommands(CommandTable& table);   // input.cpp: pointer, keys, tilt, slide
-void AddPrefsCommands(CommandTable& table);   // prefs.cpp: preset, prefs
-void AddWorldCommands(CommandTable& table);   // world.cpp: inspect, print, count, call
-void AddCarCommands(CommandTable& table);     // car.cpp: car place, car push, car turn
-void AddDeviceCommands(CommandTable& table);  // device.cpp: network
+void AddFlowCommands(CommandTable& table);       // flow.cpp: waits, frames, scenes, time, quit
+void AddInputCommands(CommandTable& table);      // input.cpp: pointer, keys, tilt, slide
+void AddPrefsCommands(CommandTable& table);      // prefs.cpp: preset, prefs
+void AddWorldCommands(CommandTable& table);      // world.cpp: inspect, print, count, call
+void AddCarCommands(CommandTable& table);        // car.cpp: car place, car push, car turn
+void AddPlayerCarCommands(CommandTable& table);  // player_car.cpp: build-car
+void AddDeviceCommands(CommandTable& table);     // device.cpp: network
 
 // The whole table, built once.
 const CommandTable& Commands();

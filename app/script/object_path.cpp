@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace app {
+namespace app::script {
 namespace {
 
 struct Segment {
@@ -32,6 +32,14 @@ Segment ParseSegment(std::string_view text) {
         }
     }
     return {text, -1};
+}
+
+std::string SegmentText(const Segment& segment) {
+    std::string text(segment.name);
+    if (segment.index >= 0) {
+        text += "[" + std::to_string(segment.index) + "]";
+    }
+    return text;
 }
 
 std::vector<Segment> SplitPath(std::string_view path) {
@@ -80,24 +88,15 @@ class PathSearch {
     }
 
     std::string problem(std::string_view path, std::string_view base) const {
-        const Segment& failed = segments_[failedDepth_];
-        std::string part(failed.name);
-        if (failed.index >= 0) {
-            part += "[" + std::to_string(failed.index) + "]";
-        }
+        const std::string text = "'" + std::string(path) + "' names nothing: ";
         if (failedDepth_ == 0) {
-            return "'" + std::string(path) + "' names nothing: no object '" + part + "' " +
-                   std::string(base);
+            return text + "no object '" + SegmentText(segments_[0]) + "' " + std::string(base);
         }
         std::string parent;
         for (std::size_t i = 0; i < failedDepth_; ++i) {
-            parent += (i ? "/" : "") + std::string(segments_[i].name);
-            if (segments_[i].index >= 0) {
-                parent += "[" + std::to_string(segments_[i].index) + "]";
-            }
+            parent += (i ? "/" : "") + SegmentText(segments_[i]);
         }
-        return "'" + std::string(path) + "' names nothing: no '" + part + "' under '" + parent +
-               "'";
+        return text + "no '" + SegmentText(segments_[failedDepth_]) + "' under '" + parent + "'";
     }
 
   private:
@@ -129,26 +128,27 @@ ObjectPathResult FindChildPath(engine::GameObject& from, std::string_view path) 
 }
 
 std::string ObjectPathOf(const engine::GameObject& object) {
+    // Same-named siblings before it; a template's root is among no scene roots and gets none.
     int sameBefore = 0;
-    auto counts = [&](const engine::GameObject& sibling) {
+    bool found = false;
+    auto count = [&](const engine::GameObject& sibling) {
         if (&sibling == &object) {
-            return false;
-        }
-        if (sibling.name() == object.name() && !sibling.destroyPending()) {
+            found = true;
+        } else if (sibling.name() == object.name() && !sibling.destroyPending()) {
             ++sameBefore;
         }
-        return true;
+        return !found;
     };
     if (const engine::GameObject* parent = object.parent()) {
-        for (int i = 0; i < parent->childCount() && counts(parent->childAt(i)); ++i) {
+        for (int i = 0; i < parent->childCount() && count(parent->childAt(i)); ++i) {
         }
     } else {
         const engine::World& world = object.engine().world();
-        for (int i = 0; i < world.rootCount() && counts(world.rootAt(i)); ++i) {
+        for (int i = 0; i < world.rootCount() && count(world.rootAt(i)); ++i) {
         }
     }
     std::string segment = object.name();
-    if (sameBefore > 0) {
+    if (found && sameBefore > 0) {
         segment += "[" + std::to_string(sameBefore) + "]";
     }
     if (const engine::GameObject* parent = object.parent()) {
@@ -157,4 +157,4 @@ std::string ObjectPathOf(const engine::GameObject& object) {
     return segment;
 }
 
-}  // namespace app
+}  // namespace app::script

@@ -10,7 +10,7 @@ class Engine;
 class GameObject;
 }  // namespace engine
 
-namespace app {
+namespace app::script {
 
 // An object path of a script: "Root/Child/Grandchild", where a segment "Name[n]" takes the n-th
 // object of that name (from 0) among its siblings. Searched in every loaded scene and among
@@ -30,4 +30,4 @@ ObjectPathResult FindChildPath(engine::GameObject& from, std::string_view path);
 // earlier sibling of the same name.
 std::string ObjectPathOf(const engine::GameObject& object);
 
-}  // namespace app
+}  // namespace app::script

@@ -127,8 +127,13 @@ ParsedScript ParseScript(std::string_view text, const CommandTable& table) {
         std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++lineNumber;
-        if (const auto hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
+        // A comment starts with a word beginning with '#'; inside a word ("Type#2.field") it is
+        // part of the word.
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+                line = line.substr(0, i);
+                break;
+            }
         }
         std::vector<std::string> words = SplitWords(line);
         if (words.empty()) {

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 
-namespace app {
+namespace app::script {
 namespace {
 
 template <class... F>
@@ -122,4 +122,4 @@ void ValueLineVisitor::visitEventList(std::size_t persistentListeners) {
     line(std::to_string(persistentListeners) + " listeners");
 }
 
-}  // namespace app
+}  // namespace app::script

@@ -12,7 +12,7 @@ class ComponentRegistry;
 struct FieldInfo;
 }  // namespace engine
 
-namespace app {
+namespace app::script {
 
 // One line of `inspect`: the key and the value text.
 struct ValueLine {
@@ -83,4 +83,4 @@ std::vector<ValueLine> ValueLines(const engine::ComponentRegistry& registry, con
     return out;
 }
 
-}  // namespace app
+}  // namespace app::script

@@ -266,6 +266,46 @@ void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, co
     }
 }
 
+namespace {
+
+// A reader for single values set from tools: no file, so no references.
+class ToolFieldReader : public FieldReader {
+  public:
+    ToolFieldReader(const ComponentRegistry& registry, std::string field)
+        : registry_(registry), field_(std::move(field)) {}
+    Handle<GameObject> objectRef(const Json&) override { return {}; }
+    Handle<Component> componentRef(const Json&, bool (*)(const Component&)) override { return {}; }
+    std::shared_ptr<Asset> assetRef(const Json&, bool (*)(const Asset&)) override { return {}; }
+    void warning(std::string_view text) override {
+        registry_.log().warning(where() + ": " + std::string(text));
+    }
+    void error(std::string_view text) override {
+        registry_.log().error(where() + ": " + std::string(text));
+    }
+    const ComponentRegistry& registry() const override { return registry_; }
+    std::string where() const override { return "setting " + field_; }
+
+  private:
+    const ComponentRegistry& registry_;
+    std::string field_;
+};
+
+}  // namespace
+
+bool setFieldFromJson(const ComponentRegistry& registry, const FieldInfo& field, void* owner,
+                      const Json& json) {
+    ToolFieldReader reader(registry, field.name);
+    if (!field.read) {
+        reader.error("is run-time state and cannot be set");
+        return false;
+    }
+    if (!field.read(owner, json, reader)) {
+        reader.error(std::string("expected ") + field.typeName + ", got " + json.dump());
+        return false;
+    }
+    return true;
+}
+
 bool readRecord(const RecordType& type, void* record, const Json& json, FieldReader& reader) {
     if (!json.is_object()) {
         return false;

@@ -349,6 +349,11 @@ using FieldTable = std::vector<FieldInfo>;
 void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, const Json& json,
                     FieldReader& reader);
 
+// Sets one field of `owner` from JSON as content would (tools, scripts); references cannot be
+// given this way. Returns false (logged) when the value does not fit or the field is state.
+bool setFieldFromJson(const ComponentRegistry& registry, const FieldInfo& field, void* owner,
+                      const Json& json);
+
 template <class Owner, class Base, class V>
 FieldInfo makeField(std::string_view name, V Owner::*member) {
     static_assert(std::is_default_constructible_v<V>, "field types must be default-constructible");

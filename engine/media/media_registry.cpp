@@ -47,11 +47,17 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("primitiveSize", &MeshFilter::primitiveSize);
     reg.add<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
+        .field("orthographic", &Camera::orthographic)
         .field("nearClipPlane", &Camera::nearClipPlane)
         .field("farClipPlane", &Camera::farClipPlane)
-        .field("targetTexture", &Camera::targetTexture);
+        .field("targetTexture", &Camera::targetTexture)
+        .state("aspect", &Camera::aspect);
     reg.add<BlurEffect>("BlurEffect").field("blurSize", &BlurEffect::blurSize);
+    reg.enumNames<LightType>({{"Spot", LightType::Spot},
+                              {"Directional", LightType::Directional},
+                              {"Point", LightType::Point}});
     reg.add<Light>("Light")
+        .field("type", &Light::type)
         .field("range", &Light::range)
         .field("intensity", &Light::intensity)
         .field("color", &Light::color);

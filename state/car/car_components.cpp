@@ -4,11 +4,19 @@
 #include "engine/media/audio/audio_clip.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_drive_log.h"
+#include "state/car/car_lens_flares.h"
+#include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_registration.h"
+#include "state/car/kelvo_damage_persistence.h"
 #include "state/car/kelvo_ground_materials.h"
 #include "state/car/kelvo_settings.h"
 #include "state/car/kelvo_skidmarks.h"
+#include "state/car/layer_editor.h"
+#include "state/car/manager_routine_host.h"
+#include "state/car/mesh_shadow_editor.h"
+#include "state/car/part_properties.h"
 #include "state/car/terrain.h"
 
 void RegisterCarComponents(engine::ComponentRegistry& registry) {
@@ -35,9 +43,20 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("alphamapHeight", &Terrain::alphamapHeight)
         .field("layerCount", &Terrain::layerCount)
         .field("alphamap", &Terrain::alphamap);
+    RegisterCarPartHolders(registry);
+    RegisterCarLensFlares(registry);
+    LayerEditor::Register(registry);
+    MeshShadowEditor::Register(registry);
+    PartProperties::Register(registry);
+    KelvoDamagePersistence::Register(registry);
+    Kelvo_Camera::Register(registry);
+    Kelvo_CameraConfig::Register(registry);
+    ManagerRoutineHost::Register(registry);
 }
 
 void ResetCarStatics() {
     Kelvo_Settings::instance.reset();
     Kelvo_GroundMaterials::instance.reset();
+    FrontLens::pivot = {};
+    RearLensFlare::pivot = {};
 }

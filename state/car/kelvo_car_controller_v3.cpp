@@ -519,12 +519,27 @@ engine::Routine Kelvo_CarControllerV3::ChangingGear(int gear) {
     if (gear == -1) {
         currentGear = 0;
         direction = -1;
-        // Reverse lights (lens flares and brake emission) come with the car lights code.
     } else {
         currentGear = gear;
         direction = 1;
     }
     changingGear = false;
+    // The rear lights show reversing, and go back to their resting glow when the car pulls
+    // away slowly. Only the assembled player car has them; a light error cannot hold the
+    // gearbox, which is already free.
+    if (HasPlayerLights()) {
+        if (gear == -1) {
+            TheManager::SetActiveLensFlares(true);
+            TheManager::SetBrakeMaterial(1.0f);
+        } else if (speed < 10.0f) {
+            TheManager::SetActiveLensFlares(false);
+            TheManager::SetBrakeMaterial(TheManager::brakeLightsOnDefaultEmmision);
+        }
+    }
+}
+
+bool Kelvo_CarControllerV3::HasPlayerLights() const {
+    return TheManager::refs.kelvo_controller.get() == this && TheManager::carInstantiated;
 }
 
 void Kelvo_CarControllerV3::StartEngine() {

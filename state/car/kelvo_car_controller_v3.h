@@ -16,6 +16,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Material;
 class MeshFilter;
 class ParticleSystem;
 class Transform;
@@ -250,7 +251,7 @@ class Kelvo_CarControllerV3 : public engine::Component {
     engine::Vector3 v;
     engine::Handle<engine::GameObject> offroadDefaultParticleObject;
     bool offroadEmission = false;
-    engine::Handle<engine::GameObject> defaultOffroadParticleMat;
+    std::shared_ptr<engine::Material> defaultOffroadParticleMat;
     engine::Handle<engine::ParticleSystem> defaultOffroadParticle;
     float sandValue = 0.0f;
     float offroadValue = 0.0f;
@@ -280,6 +281,8 @@ class Kelvo_CarControllerV3 : public engine::Component {
     void KillOrStartEngine();
     // Shifts to gear (0-based; -1 is reverse) after the gear-shifting delay.
     engine::Routine ChangingGear(int gear);
+    // This is the player car and the assembly has fitted its lights.
+    bool HasPlayerLights() const;
 
     // Physics step blocks.
     void TorqueCurve();

@@ -1,5 +1,7 @@
 #include "state/car/kelvo_wheel_collider.h"
 
+#include "state/car/car_part_holders.h"
+
 #include <cmath>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider_component.h"
+#include "state/car/car_part_holders.h"
 #include "state/car/car_physics.h"
 #include "state/car/drift_friction.h"
 #include "state/car/driving_scene_link.h"
@@ -372,7 +375,10 @@ void Kelvo_WheelCollider::SkidAudio(float carSpeed, float dt) {
         if (carSpeed > 1.0f) {
             source->volume =
                 engine::math::lerp(source->volume, clamp01(totalSlip - startSlipValue), rate);
-            // The per-car skid pitch comes with the car's part holder.
+            if (CarKeeper* keeper = TheManager::refs.carKeeper.get()) {
+                source->pitch = keeper->skidAudioPitch +
+                                (0.9f - keeper->skidAudioPitch) * clamp01(source->volume);
+            }
         } else {
             source->volume = engine::math::lerp(source->volume, 0.0f, rate);
         }

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/media.h"
+#include "engine/media/render/material.h"
 #include "engine/physics/register_physics.h"
 #include "services/register_services_components.h"
 #include "state/car/car_components.h"
@@ -48,6 +49,9 @@ class DrivingScene {
         // The car's light flares, which the pedals switch.
         TheManager::refs.brakeLensFlares = engine::handleOf(Object("BrakeFlares", false));
         TheManager::refs.reverseLensFlares = engine::handleOf(Object("ReverseFlares", false));
+        // The car's brake-light material, which the pedals light.
+        TheManager::brakeLightMat =
+            engine_.resources().load<engine::Material>("BrakeLightMaterials/010");
     }
     ~DrivingScene() { ResetAll(); }
     DrivingScene(const DrivingScene&) = delete;

@@ -7,6 +7,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/media/media.h"
+#include "engine/physics/register_physics.h"
+#include "state/car/car_components.h"
 #include "state/register_state_components.h"
 
 namespace state_test {
@@ -29,12 +31,16 @@ class StateEngine {
                          std::shared_ptr<engine::MemoryControl> memory = nullptr)
         : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
         ResetStateStatics();
+        ResetCarStatics();
         AddStateResetHooks(engine_);
         engine::mediaOf(engine_);
         engine_.scenes().addChangeListener(
             [this](const std::string& name, int) { scenesSeen.push_back(name); });
     }
-    ~StateEngine() { ResetStateStatics(); }
+    ~StateEngine() {
+        ResetStateStatics();
+        ResetCarStatics();
+    }
 
     engine::Engine& operator*() { return engine_; }
     engine::Engine* operator->() { return &engine_; }
@@ -69,7 +75,9 @@ class StateEngine {
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
-        config.registrations = {engine::RegisterMediaComponents, RegisterStateComponents};
+        // The driving scene holds the ground and the player car.
+        config.registrations = {engine::RegisterMediaComponents, engine::RegisterPhysicsComponents,
+                                RegisterStateComponents, RegisterCarComponents};
         return config;
     }
 

@@ -12,6 +12,7 @@ namespace engine {
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
+    bool orthographic = false;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     std::shared_ptr<RenderTexture> targetTexture;  // empty: the screen

@@ -9,8 +9,11 @@
 
 namespace engine {
 
+enum class LightType { Spot, Directional, Point };
+
 class Light : public Component {
   public:
+    LightType type = LightType::Point;
     float range = 10.0f;
     float intensity = 1.0f;
     Color color = Color::white();

@@ -49,6 +49,22 @@ void Material::declareTexture(std::string_view property, std::shared_ptr<Texture
     store(textures_, property, std::move(value));
 }
 
+std::vector<std::pair<std::string, Material::PropertyKind>> Material::properties() const {
+    std::vector<std::pair<std::string, PropertyKind>> out;
+    for (const std::string& name : declared_) {
+        if (colors_.count(name)) {
+            out.emplace_back(name, PropertyKind::Color);
+        } else if (floats_.count(name)) {
+            out.emplace_back(name, PropertyKind::Float);
+        } else if (vectors_.count(name)) {
+            out.emplace_back(name, PropertyKind::Vector);
+        } else {
+            out.emplace_back(name, PropertyKind::Texture);
+        }
+    }
+    return out;
+}
+
 bool Material::hasProperty(std::string_view property) const {
     return declared_.find(property) != declared_.end();
 }

@@ -60,6 +60,9 @@ class Material : public Asset {
     void declareTexture(std::string_view property, std::shared_ptr<Texture> value);
 
     bool hasProperty(std::string_view property) const;
+    enum class PropertyKind { Color, Float, Vector, Texture };
+    // Every declared property with the kind of value it holds, sorted by name.
+    std::vector<std::pair<std::string, PropertyKind>> properties() const;
 
     Color getColor(std::string_view property) const;
     void setColor(std::string_view property, const Color& value);

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/media/audio/audio_source.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider_components.h"
+#include "state/car/car_part_holders.h"
 #include "state/car/drift_friction.h"
 #include "state/car/kelvo_skidmarks.h"
 #include "tests/state/car/car_scene.h"
@@ -461,6 +463,44 @@ TEST(CarWheel, ModelsSitOnTheGroundThroughTriggersAndHangInTheAir) {
                                         wheel->transform().up() * collider->suspensionDistance();
         const engine::Vector3 model = wheel->wheelModel->position();
         EXPECT_NEAR((model - hanging).magnitude(), 0.0f, 1e-4f) << wheel->gameObject().name();
+    }
+}
+
+}  // namespace
+}  // namespace car_test
+
+namespace car_test {
+namespace {
+
+// The skid sound's pitch follows the car's part holder while it is loud; without one the
+// source keeps its own pitch.
+TEST(CarWheel, SkidPitchRisesFromTheCarsSkidPitchWithTheVolume) {
+    for (const bool withKeeper : {true, false}) {
+        WheelFixture f;
+        if (withKeeper) {
+            TheManager::refs.carKeeper = f.car->gameObject().component<CarKeeper>();
+            ASSERT_TRUE(TheManager::refs.carKeeper);
+        }
+        f.scene.seconds(1.0f);
+        f.SetForwardSpeed(20.0f);
+        f.scene.body().setAngularVelocity({0.0f, 1.5f, 0.0f});
+        const engine::AudioSource* skid = f.rr().audioSource.get();
+        ASSERT_NE(skid, nullptr);
+        const float restingPitch = skid->pitch;
+        bool loud = false;
+        for (int frame = 0; frame < 60 && !loud; ++frame) {
+            f.car->handbrakeInput = 1.0f;
+            f.scene.frames(1);
+            loud = skid->isPlaying() && skid->volume > 0.2f;
+        }
+        ASSERT_TRUE(loud);
+        if (withKeeper) {
+            const float p = TheManager::refs.carKeeper->skidAudioPitch;
+            EXPECT_NEAR(skid->pitch, p + (0.9f - p) * std::min(skid->volume, 1.0f), 0.02f);
+            EXPECT_NE(skid->pitch, restingPitch);
+        } else {
+            EXPECT_EQ(skid->pitch, restingPitch);
+        }
     }
 }
 

@@ -62,7 +62,7 @@ TEST(ReferenceCar, EachCarDentsItsOwnBodyMesh) {
     Kelvo_CarControllerV3& second = scene.SpawnCar({10.0f, 0.5f, 0.0f});
     auto bodyMesh = [](Kelvo_CarControllerV3& car) {
         return car.transform()
-            .findChild("Chassis/Body")
+            .findChild("c/Chassis/Body")
             ->gameObject()
             .component<engine::MeshFilter>()
             ->mesh();
