@@ -4,19 +4,69 @@
 #include "engine/core/registry.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/ad_controller.h"
+#include "services/ads/admob_kit.h"
 #include "services/ads/ads_ids.h"
 #include "services/ads/ads_manager.h"
+#include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "services/analytics/zq_session_analytics_manager.h"
+#include "services/rating/inapp_review_manager.h"
 
 void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<AdsManager>("AdsManager").field("adBreakPanel", &AdsManager::adBreakPanel);
-    reg.add<AdController>("AdController");
-    reg.add<ZqAdmob>("ZqAdmob");
+    reg.add<AdController>("AdController")
+        .field("adStatus", &AdController::adStatus)
+        .field("dontDestroyOnLoad", &AdController::dontDestroyOnLoad)
+        .field("shouldResetIntersititialTimeOnReward",
+               &AdController::shouldResetIntersititialTimeOnReward)
+        .field("useBannerAd", &AdController::useBannerAd)
+        .field("isSmartBanner", &AdController::isSmartBanner)
+        .field("isAdaptiveBanner", &AdController::isAdaptiveBanner)
+        .field("showBannerOnIntialization", &AdController::showBannerOnIntialization)
+        .field("shouldHaveBannerBg", &AdController::shouldHaveBannerBg)
+        .field("bannerPosition", &AdController::bannerPosition)
+        .field("customMrecPosition", &AdController::customMrecPosition)
+        .field("NativeBannerPos", &AdController::NativeBannerPos)
+        .field("MrecPosition", &AdController::MrecPosition)
+        .field("useBannerHeightForMrecOffset", &AdController::useBannerHeightForMrecOffset)
+        .field("mrecOffset", &AdController::mrecOffset)
+        .method("LoadInterstitial", &AdController::LoadInterstitial)
+        .method("LoadRewardedAd", &AdController::LoadRewardedAd)
+        .method("reloadAppOpen", &AdController::reloadAppOpen)
+        .method("resetRewardedAdisbeingLoaded", &AdController::resetRewardedAdisbeingLoaded)
+        .method("LoadBanner", &AdController::LoadBanner)
+        .method("LoadAdapters", &AdController::LoadAdapters)
+        .method("RewardedAdLoaded", &AdController::RewardedAdLoaded)
+        .method("RewardedAdLoadFailed", &AdController::RewardedAdLoadFailed)
+        .method("RewardedAdShowing", &AdController::RewardedAdShowing)
+        .method("RewardedAdShowingFailed", &AdController::RewardedAdShowingFailed)
+        .method("BannerAdLoadingSuccessful", &AdController::BannerAdLoadingSuccessful)
+        .method("BannerLoadingFailed", &AdController::BannerLoadingFailed)
+        .method("NativeBannerLoadSuccessful", &AdController::NativeBannerLoadSuccessful)
+        .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
+        .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
+    reg.add<InappReviewManager>("InappReviewManager");
+    reg.add<AdsSettings>("AdsSettings")
+        .field("deviceSettings", &AdsSettings::deviceSettings)
+        .field("lowEndDevices", &AdsSettings::lowEndDevices);
+    reg.add<DeviceSettingsManager>("DeviceSettingsManager")
+        .field("_adsSettingsPrefab", &DeviceSettingsManager::_adsSettingsPrefab)
+        .field("deviceSettingsJson", &DeviceSettingsManager::deviceSettingsJson);
+    reg.add<ZqAdmob>("ZqAdmob")
+        .field("bannerId", &ZqAdmob::bannerId)
+        .field("bannerPosition", &ZqAdmob::bannerPosition)
+        .field("bannerSize", &ZqAdmob::bannerSize)
+        .field("anchoredBannerHeight", &ZqAdmob::anchoredBannerHeight)
+        .field("appOpenID", &ZqAdmob::appOpenID)
+        .method("LoadBanner", &ZqAdmob::LoadBanner)
+        .method("LoadAppOpenAd", &ZqAdmob::LoadAppOpenAd);
+    reg.add<AdmobInitlizationManager>("AdmobInitlizationManager");
+    reg.add<AppOpenAdLauncher>("AppOpenAdLauncher");
+    reg.add<GoogleAppTrackingConstants>("GoogleAppTrackingConstants");
     reg.enumNames<AnalyticsType>(
         {{"ENGINE", AnalyticsType::ENGINE},
          {"FIREBASE", AnalyticsType::FIREBASE},
@@ -63,6 +113,8 @@ void ResetServicesStatics() {
     AdsManager::ResetStatics();
     AdController::ResetStatics();
     ZqAdmob::ResetStatics();
+    AdmobInitlizationManager::ResetStatics();
+    AppOpenAdLauncher::ResetStatics();
     ZQAnalysisManager::ResetStatics();
     ZQRemoteConfig::ResetStatics();
     ZQSessionAnalyticsManager::ResetStatics();

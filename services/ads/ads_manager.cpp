@@ -72,7 +72,7 @@ void AdsManager::ShowRewardedAd(const std::string& placement, std::function<void
 void AdsManager::ShowMrec(const std::string& placement) {
     GameLog().info("<color=yellow>ShowMrec</color>");
     if (AdController* controller = LiveAdController()) {
-        controller->ShowBannerAd(AdController::AdType::NATIVE, placement);
+        controller->ShowBannerAd(AdController::BannerAdTypes::NATIVE, placement);
     }
 }
 
@@ -102,7 +102,7 @@ void AdsManager::HideBanner() {
 
 void AdsManager::ShowMaxBanner() {
     if (AdController* controller = LiveAdController()) {
-        controller->ShowBannerAd(AdController::AdType::BANNER, kBannerPlacement);
+        controller->ShowBannerAd(AdController::BannerAdTypes::BANNER, kBannerPlacement);
     }
 }
 

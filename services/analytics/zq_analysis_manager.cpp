@@ -7,7 +7,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "services/ads/ad_constants.h"
-#include "services/ads/ad_controller.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/zq_remote_config.h"
 
@@ -261,23 +260,43 @@ void ZQAnalysisManager::CustomEvent(const std::string& eventName) {
     }
 }
 
-std::optional<std::string> ZQAnalysisManager::BannerKindName(int bannerAdType) {
+std::optional<std::string> ZQAnalysisManager::KindName(AdController::BannerAdTypes kind) {
     static constexpr std::array<const char*, 3> kNames{"ad_banner", "ad_adaptive_banner",
                                                        "ad_native"};
-    if (bannerAdType < 0 || bannerAdType >= static_cast<int>(kNames.size())) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= kNames.size()) {
         return std::nullopt;  // the idle native ad is not counted
     }
-    return kNames[static_cast<std::size_t>(bannerAdType)];
+    return kNames[index];
 }
 
-std::optional<std::string> ZQAnalysisManager::AdKindName(int adType) {
+std::optional<std::string> ZQAnalysisManager::KindName(AdController::AdType kind) {
     static constexpr std::array<const char*, 8> kNames{
         "ad_static",    "ad_interstitial", "ad_rewarded",     "ad_rewarded_interstitial",
         "ad_no_reward", "ad_app_open",     "ad_app_open_max", "ad_limited_interstitial"};
-    if (adType < 0 || adType >= static_cast<int>(kNames.size())) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= kNames.size()) {
         return std::nullopt;
     }
-    return kNames[static_cast<std::size_t>(adType)];
+    return kNames[index];
+}
+
+void ZQAnalysisManager::AdAnalysis(AdController::AdType kind) {
+    if (!sendAnalytics) {
+        return;
+    }
+    if (const auto name = KindName(kind)) {
+        AdAnalysis(*name);
+    }
+}
+
+void ZQAnalysisManager::AdAnalysis(AdController::BannerAdTypes kind) {
+    if (!sendAnalytics) {
+        return;
+    }
+    if (const auto name = KindName(kind)) {
+        AdAnalysis(*name);
+    }
 }
 
 void ZQAnalysisManager::AdAnalysis(const std::string& adKindName) {
@@ -291,7 +310,7 @@ void ZQAnalysisManager::AdAnalysis(const std::string& adKindName) {
     }
 }
 
-void ZQAnalysisManager::PaidAdAnalytics(const std::string&, const PaidAdInfo& info) {
+void ZQAnalysisManager::PaidAdAnalytics(const std::string&, const platform::max::AdInfo& info) {
     if (!sendAnalytics) {
         return;
     }

@@ -15,10 +15,10 @@
 #include "engine/core/event_list.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "platform/ads/max/max_stand_in.h"
 #include "platform/firebase/firebase_stand_in.h"
+#include "services/ads/ad_controller.h"
 #include "services/analytics/json_helper.h"
-
-class AdController;
 
 // Which analytics back end receives the ad events.
 enum class AnalyticsType : std::int32_t {
@@ -45,14 +45,6 @@ class ZQAnalysisManager : public engine::Component {
         std::string DefaultValue_Json;
         // Listeners receive the entry.
         std::vector<std::function<void(const FirebaseRemoteData&)>> onFetched;
-    };
-
-    // What an ad network reports with paid revenue.
-    struct PaidAdInfo {
-        std::string NetworkName;
-        std::string AdUnitIdentifier;
-        std::string AdFormat;
-        double Revenue = 0.0;
     };
 
     // The live manager, when one was created.
@@ -90,12 +82,15 @@ class ZQAnalysisManager : public engine::Component {
     // The live manager; logs when there is none.
     static ZQAnalysisManager* instance();
     virtual void CustomEvent(const std::string& eventName);
-    // The "Ads_Analysis" count of one ad kind.
-    void AdAnalysis(const std::string& adKindName);
+    // The "Ads_Analysis" count of one ad kind. May run on the ad network's thread: it reads
+    // only the two switches and calls the analytics service.
+    virtual void AdAnalysis(AdController::AdType kind);
+    virtual void AdAnalysis(AdController::BannerAdTypes kind);
     // The kind names of the counted ads; none for a kind that is not counted.
-    static std::optional<std::string> BannerKindName(int bannerAdType);
-    static std::optional<std::string> AdKindName(int adType);
-    void PaidAdAnalytics(const std::string& ignored, const PaidAdInfo& info);
+    static std::optional<std::string> KindName(AdController::BannerAdTypes kind);
+    static std::optional<std::string> KindName(AdController::AdType kind);
+    // "ad_impression" with the revenue, for the first back end only.
+    virtual void PaidAdAnalytics(const std::string& ignored, const platform::max::AdInfo& info);
     // Messaging handlers: they only log, on the thread the messages come on.
     static void OnTokenReceived(engine::Log& log, const firebase::TokenReceivedEventArgs& args);
     static void OnMessageReceived(engine::Log& log, const firebase::MessageReceivedEventArgs& args);
@@ -107,6 +102,7 @@ class ZQAnalysisManager : public engine::Component {
     static void ResetStatics() { Instance.reset(); }
 
   private:
+    void AdAnalysis(const std::string& adKindName);
     engine::Routine firebaseAnalysis();
     engine::Routine StartAdsInitilization();
     void StartAdsOnce();

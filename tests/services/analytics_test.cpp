@@ -27,27 +27,34 @@ class AnalyticsTest : public ServicesTest {
     std::vector<std::string> Events() { return fb().loggedEvents(); }
 };
 
-TEST_F(AnalyticsTest, TheAdKindTablesNameEveryCountedKind) {
-    const std::vector<std::optional<std::string>> banners{"ad_banner", "ad_adaptive_banner",
-                                                          "ad_native", std::nullopt};
-    for (int kind = 0; kind < 4; ++kind) {
-        EXPECT_EQ(ZQAnalysisManager::BannerKindName(kind), banners[kind]) << kind;
+TEST_F(AnalyticsTest, EachCountedAdKindIsSentUnderItsNameAndTheIdleNativeNotAtAll) {
+    engine().application().version = "1.2.3";
+    auto& m = AddManager(AnalyticsType::ENGINE);
+    using B = AdController::BannerAdTypes;
+    using A = AdController::AdType;
+    for (B kind : {B::BANNER, B::ADAPTIVE, B::NATIVE, B::IDLE_NATIVE}) {
+        m.AdAnalysis(kind);
     }
-    const std::vector<std::string> ads{
-        "ad_static",    "ad_interstitial", "ad_rewarded",     "ad_rewarded_interstitial",
-        "ad_no_reward", "ad_app_open",     "ad_app_open_max", "ad_limited_interstitial"};
-    for (int kind = 0; kind < 8; ++kind) {
-        EXPECT_EQ(ZQAnalysisManager::AdKindName(kind), ads[kind]) << kind;
+    for (A kind : {A::STATIC, A::INTERSTITIAL, A::REWARDED, A::REWARDED_INTERSTITIAL, A::NO_AD,
+                   A::OPEN_AD, A::OPEN_AD_MAX, A::INTERSTITIAL_LIMITED}) {
+        m.AdAnalysis(kind);
     }
-    EXPECT_EQ(ZQAnalysisManager::AdKindName(8), std::nullopt);
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"ad_banner", "ad_adaptive_banner", "ad_native", "ad_static", "ad_interstitial",
+          "ad_rewarded", "ad_rewarded_interstitial", "ad_no_reward", "ad_app_open",
+          "ad_app_open_max", "ad_limited_interstitial"}) {
+        expected.push_back(std::string("analytics engine Ads_Analysis 1.2.3=") + name);
+    }
+    EXPECT_EQ(Events(), expected);
 }
 
 TEST_F(AnalyticsTest, EngineCountsAdKindsAndFirebaseGetsTheRevenue) {
     engine().application().version = "1.2.3";
-    const ZQAnalysisManager::PaidAdInfo info{"AppLovin Exchange", "unit-7", "INTER", 0.0125};
+    const platform::max::AdInfo info{"unit-7", "INTER", "AppLovin Exchange", "placement", 0.0125};
     {
         auto& m = AddManager(AnalyticsType::ENGINE);
-        m.AdAnalysis("ad_rewarded");
+        m.AdAnalysis(AdController::AdType::REWARDED);
         m.PaidAdAnalytics("ignored", info);
         EXPECT_EQ(Events(),
                   (std::vector<std::string>{"analytics engine Ads_Analysis 1.2.3=ad_rewarded"}));
@@ -56,7 +63,7 @@ TEST_F(AnalyticsTest, EngineCountsAdKindsAndFirebaseGetsTheRevenue) {
     }
     fb().clearCalls();
     auto& m = AddManager(AnalyticsType::FIREBASE);
-    m.AdAnalysis("ad_rewarded");
+    m.AdAnalysis(AdController::AdType::REWARDED);
     m.PaidAdAnalytics("ignored", info);
     EXPECT_EQ(Events(), (std::vector<std::string>{
                             "analytics firebase ad_impression ad_platform=AppLovin "
@@ -66,14 +73,14 @@ TEST_F(AnalyticsTest, EngineCountsAdKindsAndFirebaseGetsTheRevenue) {
 
 TEST_F(AnalyticsTest, NothingLeavesWhileAnalyticsAreOffAndNoneOnlyLogs) {
     auto& off = AddManager(AnalyticsType::ENGINE, false);
-    off.AdAnalysis("ad_banner");
+    off.AdAnalysis(AdController::BannerAdTypes::BANNER);
     off.CustomEvent("MainMenu");
     EXPECT_TRUE(Events().empty());
     EXPECT_FALSE(log().contains(engine::LogLevel::Info, "ZQ_Firebase_MainMenu"));
 
     off.sendAnalytics = true;
     off.analyticsType = AnalyticsType::NONE;
-    off.AdAnalysis("ad_banner");
+    off.AdAnalysis(AdController::BannerAdTypes::BANNER);
     off.PaidAdAnalytics("", {});
     EXPECT_TRUE(Events().empty());
     const auto infos = log().records(engine::LogLevel::Info);

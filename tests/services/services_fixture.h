@@ -26,12 +26,20 @@ inline const char* KindName(AdController::AdType kind) {
             return "INTERSTITIAL";
         case AdController::AdType::REWARDED:
             return "REWARDED";
-        case AdController::AdType::NATIVE:
-            return "NATIVE";
-        case AdController::AdType::BANNER:
-            return "BANNER";
+        default:
+            return "?";
     }
-    return "?";
+}
+
+inline const char* KindName(AdController::BannerAdTypes kind) {
+    switch (kind) {
+        case AdController::BannerAdTypes::NATIVE:
+            return "NATIVE";
+        case AdController::BannerAdTypes::BANNER:
+            return "BANNER";
+        default:
+            return "?";
+    }
 }
 
 // An ad controller that records each request and answers availability as told.
@@ -46,7 +54,7 @@ class RecordingAdController : public AdController {
         calls->push_back("ShowRewardedAd " + placement);
         lastAction = std::move(action);
     }
-    void ShowBannerAd(AdType kind, const std::string& placement) override {
+    void ShowBannerAd(BannerAdTypes kind, const std::string& placement) override {
         calls->push_back(std::string("ShowBannerAd ") + KindName(kind) + " " + placement);
     }
     void StartAdController() override {

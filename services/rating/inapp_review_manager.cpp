@@ -1,0 +1,5 @@
+#include "services/rating/inapp_review_manager.h"
+
+engine::Routine InappReviewManager::requireRate() {
+    co_return;
+}
