@@ -209,7 +209,8 @@ void ZQAnalysisManager::StartAdsOnce() {
 engine::Routine ZQAnalysisManager::StartAdsInitilization() {
     ZqAdmob* admob = ZqAdmob::Instance.get();
     if (admob == nullptr) {
-        GameLog().error("The AdMob wrapper is missing: neither ad network is started.");
+        // The scene holds no ad networks (a build without them): nothing to start.
+        GameLog().info("The AdMob wrapper is missing: neither ad network is started.");
         co_return;
     }
     admob->Init();

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/media/media.h"
 #include "engine/physics/register_physics.h"
+#include "services/register_services_components.h"
 #include "state/car/car_components.h"
 #include "state/register_state_components.h"
 
@@ -75,9 +76,11 @@ class StateEngine {
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
-        // The driving scene holds the ground and the player car.
+        // The driving scene holds the ground and the player car; the first scene holds the
+        // kept service object.
         config.registrations = {engine::RegisterMediaComponents, engine::RegisterPhysicsComponents,
-                                RegisterStateComponents, RegisterCarComponents};
+                                RegisterStateComponents, RegisterCarComponents,
+                                RegisterServicesComponents};
         return config;
     }
 
