@@ -13,6 +13,7 @@
 #include "app/start_instant.h"
 #include "engine/core/engine.h"
 #include "platform/firebase/firebase_stand_in.h"
+#include "platform/http/country_service.h"
 
 namespace app {
 namespace {
@@ -67,6 +68,7 @@ void InstallServices(engine::Engine& engine, const PlayOptions& options, std::os
                                                      : firebase::DependencyStatus::UnavailableOther,
                            outcome});
     services.setEventListener([&out](const std::string& line) { out << line << '\n'; });
+    platform::http::CountryService::of(engine).baseUrl = options.countryUrl;
 }
 
 }  // namespace

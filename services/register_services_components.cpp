@@ -9,6 +9,7 @@
 #include "services/ads/ads_manager.h"
 #include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
+#include "services/ads/legacy/country_checker.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/zq_analysis_manager.h"
@@ -101,6 +102,7 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<AnalyticsManager>("AnalyticsManager")
         .field("TimeSpentAnalytics", &AnalyticsManager::TimeSpentAnalytics);
     reg.add<ZQRemoteConfig>("ZQRemoteConfig");
+    reg.add<CountryCheck::CountryChecker>("CountryChecker");
     reg.add<AdmobRewardedInterstitialManager>("AdmobRewardedInterstitialManager");
     reg.add<IdleMrecManager>("IdleMrecManager");
     reg.add<LowIntersititialManager>("LowIntersititialManager");
@@ -118,6 +120,7 @@ void ResetServicesStatics() {
     ZQAnalysisManager::ResetStatics();
     ZQRemoteConfig::ResetStatics();
     ZQSessionAnalyticsManager::ResetStatics();
+    CountryCheck::CountryChecker::ResetStatics();
     AnalyticsManager::ResetStatics();
     AdConstants::ResetStatics();
     AdsIds::ResetStatics();
