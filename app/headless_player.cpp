@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "platform/firebase/firebase_stand_in.h"
 #include "platform/http/country_service.h"
+#include "platform/review/review_stand_in.h"
 
 namespace app {
 namespace {
@@ -69,6 +70,9 @@ void InstallServices(engine::Engine& engine, const PlayOptions& options, std::os
                            outcome});
     services.setEventListener([&out](const std::string& line) { out << line << '\n'; });
     platform::http::CountryService::of(engine).baseUrl = options.countryUrl;
+    review::ReviewStandIn& store = review::ReviewStandIn::of(engine);
+    store.setAutomatic(true);
+    store.setListener([&out](const std::string& line) { out << line << '\n'; });
 }
 
 }  // namespace
