@@ -16,6 +16,7 @@
 #include "services/analytics/zq_remote_config.h"
 #include "services/analytics/zq_session_analytics_manager.h"
 #include "services/rating/inapp_review_manager.h"
+#include "services/rating/rate_us_popup.h"
 
 void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<AdsManager>("AdsManager").field("adBreakPanel", &AdsManager::adBreakPanel);
@@ -50,7 +51,15 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
         .method("NativeBannerLoadSuccessful", &AdController::NativeBannerLoadSuccessful)
         .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
         .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
-    reg.add<InappReviewManager>("InappReviewManager");
+    reg.add<InappReviewManager>("InappReviewManager")
+        .method("showRateMenu", &InappReviewManager::showRateMenu);
+    reg.add<RateUsPopup>("RateUsPopup")
+        .field("rateUsBG", &RateUsPopup::rateUsBG)
+        .field("rateUsPanel", &RateUsPopup::rateUsPanel)
+        .field("thankYouPanel", &RateUsPopup::thankYouPanel)
+        .field("stars", &RateUsPopup::stars)
+        .field("timerCount", &RateUsPopup::timerCount)
+        .method("StarClick", &RateUsPopup::StarClick);
     reg.add<AdsSettings>("AdsSettings")
         .field("deviceSettings", &AdsSettings::deviceSettings)
         .field("lowEndDevices", &AdsSettings::lowEndDevices);
