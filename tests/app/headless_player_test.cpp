@@ -54,12 +54,13 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
               "scene Loader\nscene MainMenuGarage\n");
     EXPECT_NE(out.find("AppOpen\tint\t1\n"), std::string::npos);
 
-    // The next launch finds the first-launch key and writes nothing new.
+    // The next launch finds the first-launch key and keeps it; the ad layer of the service
+    // object counts each launch.
     ASSERT_EQ(play("wait 4\nexpect-scene MainMenuGarage\n"), 0) << err_.str();
     std::ostringstream listing, errors;
     ASSERT_EQ(
         app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, listing, errors), 0);
-    EXPECT_EQ(listing.str(), "AppOpen\tint\t1\n");
+    EXPECT_EQ(listing.str(), "AppOpen\tint\t1\nAppOpenSplash\tint\t1\nGameSession\tint\t2\n");
 }
 
 std::string FileBytes(const fs::path& file) {

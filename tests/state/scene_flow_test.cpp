@@ -67,7 +67,9 @@ TEST(SceneFlow, FirstLaunchKeyIsWrittenOnce) {
         ASSERT_EQ(game.activeScene(), "MainMenuGarage");
         EXPECT_TRUE(game->log().contains(engine::LogLevel::Info, "all time"));
         EXPECT_FALSE(game->log().contains(engine::LogLevel::Info, "ist time"));
-        EXPECT_FALSE(game->prefs().hasUnsavedChanges());
+        // The key stays as the first launch wrote it (the ad layer of the first scene's service
+        // object counts each launch, so the store does change).
+        EXPECT_EQ(game->prefs().getInt("AppOpen"), 1);
     }
     std::filesystem::remove_all(data);
 }
