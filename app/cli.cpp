@@ -1,5 +1,7 @@
 #include "app/cli.h"
 
+#include "app/ad_stand_ins.h"
+
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -21,7 +23,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL]\n"
+    "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL] "
+    "[--ads MODE]\n"
     "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
     "                 [--remote-config FILE] [--fetch ok|offline|throttled|pending|error]\n"
     "                 [--firebase available|unavailable] [--country-url URL]\n"
@@ -105,6 +108,12 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
                 return "--now takes an ISO date-time (2026-01-01T00:00:00Z) or 'system', not '" +
                        v + "'";
             play.now = v;
+        } else if (a == "--ads") {
+            if (!value(v))
+                return "--ads needs fill, fail:CODE or off";
+            if (!IsAdsMode(v))
+                return "--ads takes fill, fail:CODE (an ad error code) or off, not '" + v + "'";
+            play.ads = v;
         } else if (a == "--device") {
             if (!value(v))
                 return "--device needs a file";

@@ -28,7 +28,8 @@ struct PlayOptions {
     std::optional<std::filesystem::path> remoteConfig;
     std::string fetch;  // ok|offline|throttled|pending|error; empty: ok with a file, else offline
     bool firebaseAvailable = true;
-    std::string countryUrl;  // the country service; empty: none configured
+    std::string countryUrl;    // the country service; empty: none configured
+    std::string ads = "fill";  // the ad stand-ins: fill, fail:CODE or off
 };
 
 // Runs the command line (without the program name). Returns the process exit status:

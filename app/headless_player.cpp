@@ -1,5 +1,7 @@
 #include "app/headless_player.h"
 
+#include "app/ad_stand_ins.h"
+
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -121,6 +123,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
     }
     SetStartInstant(engine, options);
     InstallSystems(engine);
+    InstallAdStandIns(engine, options.ads, out);
     InstallServices(engine, options, out);
     engine.scenes().addChangeListener(
         [&out](const std::string& name, int) { out << "scene " << name << '\n'; });
@@ -128,6 +131,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
         err << "driftyard: the build list in " << options.contentDir << " names no scene\n";
         return 2;
     }
+    ApplyAdsMode(engine, options.ads);
 
     script::ScriptRunner runner(engine, out);
     return runner.run(parsed, err);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "engine/media/canvas/canvas.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/ad_controller.h"
 #include "services/ads/admob_kit.h"
@@ -10,6 +11,7 @@
 #include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
 #include "services/ads/legacy/country_checker.h"
+#include "services/ads/scene_ad_components.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/zq_analysis_manager.h"
@@ -18,7 +20,90 @@
 #include "services/rating/inapp_review_manager.h"
 #include "services/rating/rate_us_popup.h"
 
+namespace {
+
+void RegisterAdEnums(engine::ComponentRegistry& reg) {
+    using P = platform::max::BannerPosition;
+    reg.enumNames<AdController::AdStatus>(
+        {{"Test", AdController::AdStatus::Test}, {"Live", AdController::AdStatus::Live}});
+    reg.enumNames<P>({{"TopLeft", P::TopLeft},
+                      {"TopCenter", P::TopCenter},
+                      {"TopRight", P::TopRight},
+                      {"Centered", P::Centered},
+                      {"BottomLeft", P::BottomLeft},
+                      {"BottomCenter", P::BottomCenter},
+                      {"BottomRight", P::BottomRight}});
+    reg.enumNames<AdController::CustomMrecPos>({{"Top", AdController::CustomMrecPos::Top},
+                                                {"Bottom", AdController::CustomMrecPos::Bottom}});
+    using G = platform::admob::AdPosition;
+    reg.enumNames<G>({{"Top", G::Top},
+                      {"Bottom", G::Bottom},
+                      {"TopLeft", G::TopLeft},
+                      {"TopRight", G::TopRight},
+                      {"BottomLeft", G::BottomLeft},
+                      {"BottomRight", G::BottomRight},
+                      {"Center", G::Center}});
+    using B = ZqAdmob::BannerType;
+    reg.enumNames<B>({{"SimpleBanner", B::SimpleBanner},
+                      {"MediumRectangleBanner", B::MediumRectangleBanner},
+                      {"IABBanner", B::IABBanner},
+                      {"leaderBoardBanner", B::leaderBoardBanner},
+                      {"AnchoredBannerAutoHeight", B::AnchoredBannerAutoHeight},
+                      {"AnchoredBannerCustomHeight", B::AnchoredBannerCustomHeight}});
+    using M = Mrec_ad_placement;
+    reg.enumNames<M>({{"Mrec", M::Mrec},
+                      {"Mrec_timer_ad", M::Mrec_timer_ad},
+                      {"Mrec_rateus", M::Mrec_rateus},
+                      {"serisly_dmg", M::serisly_dmg},
+                      {"bck_to_grg", M::bck_to_grg},
+                      {"driving_loading", M::driving_loading},
+                      {"quit_pnl", M::quit_pnl},
+                      {"sting_pnl", M::sting_pnl}});
+}
+
+void RegisterSceneAdComponents(engine::ComponentRegistry& reg) {
+    reg.add<InGameAd>("InGameAd")
+        .field("adCounter", &InGameAd::adCounter)
+        .field("numbering", &InGameAd::numbering)
+        .field("AdBreakPanel", &InGameAd::AdBreakPanel)
+        .method("ShowTimerInterstitial", &InGameAd::ShowTimerInterstitial)
+        .method("CheckScenerio", &InGameAd::CheckScenerio);
+    reg.add<Mrec_Ad_Handler>("Mrec_Ad_Handler")
+        .field("DebugRc_Val", &Mrec_Ad_Handler::DebugRc_Val)
+        .field("MaxPlacement", &Mrec_Ad_Handler::MaxPlacement)
+        .field("RcPlacement", &Mrec_Ad_Handler::RcPlacement)
+        .field("CanShow", &Mrec_Ad_Handler::CanShow)
+        .field("Mrec_Rc_onPos", &Mrec_Ad_Handler::Mrec_Rc_onPos)
+        .field("Mrec_Rc_offPos", &Mrec_Ad_Handler::Mrec_Rc_offPos)
+        .field("panel", &Mrec_Ad_Handler::panel)
+        .field("OnENableEvent", &Mrec_Ad_Handler::OnENableEvent)
+        .field("OnDisableEvent", &Mrec_Ad_Handler::OnDisableEvent)
+        .method("ShowForce", &Mrec_Ad_Handler::ShowForce)
+        .method("ShowMrec", &Mrec_Ad_Handler::ShowMrec)
+        .method("HideMrec", &Mrec_Ad_Handler::HideMrec);
+    reg.add<hideMrec>("hideMrec");
+    reg.add<ImmersiveAds_Handling>("ImmersiveAds_Handling")
+        .field("Im_home", &ImmersiveAds_Handling::Im_home);
+    reg.add<MainMenuImmersive>("MainMenuImmersive")
+        .field("mainMenuImmersiveAd", &MainMenuImmersive::mainMenuImmersiveAd)
+        .field("gerageImmersiveAd", &MainMenuImmersive::gerageImmersiveAd)
+        .method("HideMainMenuImmersiveAd", &MainMenuImmersive::HideMainMenuImmersiveAd)
+        .method("HideGerageImmersive", &MainMenuImmersive::HideGerageImmersive)
+        .method("ShowMainMenuImmersive", &MainMenuImmersive::ShowMainMenuImmersive)
+        .method("ShowGerageImmersive", &MainMenuImmersive::ShowGerageImmersive);
+    reg.add<AdManager>("AdManager")
+        .field("adCounter", &AdManager::adCounter)
+        .field("numbering", &AdManager::numbering)
+        .method("StopTimerAd", &AdManager::StopTimerAd)
+        .method("CheckScenerio", &AdManager::CheckScenerio);
+    reg.add<NativeAdExitHandler>("NativeAdExitHandler");
+}
+
+}  // namespace
+
 void RegisterServicesComponents(engine::ComponentRegistry& reg) {
+    RegisterAdEnums(reg);
+    RegisterSceneAdComponents(reg);
     reg.add<AdsManager>("AdsManager").field("adBreakPanel", &AdsManager::adBreakPanel);
     reg.add<AdController>("AdController")
         .field("adStatus", &AdController::adStatus)
@@ -136,6 +221,10 @@ void ResetServicesStatics() {
     AdmobRewardedInterstitialManager::ResetStatics();
     IdleMrecManager::ResetStatics();
     LowIntersititialManager::ResetStatics();
+    InGameAd::ResetStatics();
+    Mrec_Ad_Handler::ResetStatics();
+    MainMenuImmersive::ResetStatics();
+    AdManager::ResetStatics();
 }
 
 void AddServicesResetHooks(engine::Engine& engine) {

@@ -169,6 +169,7 @@ const CommandTable& Commands() {
         AddWorldCommands(t);
         AddPlayerCarCommands(t);
         AddCarCommands(t);
+        AddAdCommands(t);
         AddDeviceCommands(t);
         return t;
     }();

@@ -165,6 +165,7 @@ void AddPrefsCommands(CommandTable& table);      // prefs.cpp: preset, prefs
 void AddWorldCommands(CommandTable& table);      // world.cpp: inspect, print, count, call
 void AddCarCommands(CommandTable& table);        // car.cpp: car place, car push, car turn
 void AddPlayerCarCommands(CommandTable& table);  // player_car.cpp: build-car
+void AddAdCommands(CommandTable& table);         // ads.cpp: the ad stand-ins and ad requests
 void AddDeviceCommands(CommandTable& table);     // device.cpp: network, review
 
 // The whole table, built once.

@@ -49,13 +49,21 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
         << err_.str();
     const std::string out = out_.str();
-    EXPECT_EQ(out.substr(0, out.find("AppOpen")),
+    // The ad stand-ins' own lines (an app-open ad on the splash) and the analytics they send
+    // stand between the scenes.
+    std::istringstream lines(out.substr(0, out.find("AppOpen\t")));
+    std::string scenes;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("ad ", 0) != 0 && line.rfind("analytics ", 0) != 0) {
+            scenes += line + "\n";
+        }
+    }
+    EXPECT_EQ(scenes,
               "scene Splash\nscene MainMenuGarage\nscene Loader\nscene GamePlayScene\n"
               "scene Loader\nscene MainMenuGarage\n");
     EXPECT_NE(out.find("AppOpen\tint\t1\n"), std::string::npos);
 
-    // The next launch finds the first-launch key and keeps it; the ad layer of the service
-    // object counts each launch.
+    // The next launch finds the first-launch key; only the ad layer's launch keys change.
     ASSERT_EQ(play("wait 4\nexpect-scene MainMenuGarage\n"), 0) << err_.str();
     std::ostringstream listing, errors;
     ASSERT_EQ(

@@ -66,7 +66,7 @@ TEST_F(AdBackoffTest, FailedLoadsRetryOnDoublingDelaysCappedAtAMinute) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         ZQRemoteConfig::use_admob_banner = false;
         Create();
         controller->StartAdController();
@@ -149,7 +149,7 @@ TEST_F(RewardedFlowTest, TheRewardRunsAfterDismissalOnlyWhenItCameFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         ReadyToShow();
         int granted = 0;
         Show("grg_csh_btn", granted);
@@ -205,7 +205,7 @@ TEST_F(RewardedFlowTest, NoAdOrAFailedDisplayGivesTheAlertAndAReload) {
     const Case cases[] = {{"short gap not over", true, 1.0}, {"nothing loaded", false, 3.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         Started();
         if (c.ready) {
             max().loadSucceeded(FullScreenFormat::Rewarded);
@@ -317,7 +317,7 @@ TEST_F(CappingTest, AnInterstitialDismissalCapsBothAndSkipsOneResume) {
 TEST_F(AdControllerTest, ANegativeRemoteDelayMeansNoCappingAndNoOverflow) {
     for (int delay : {std::numeric_limits<int>::min(), -30, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(delay);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         ZQRemoteConfig::adDelayTime_sdk = delay;
         Started();
         EXPECT_TRUE(controller->IsInterTimeComplete()) << "never dismissed: no window yet";

@@ -57,7 +57,7 @@ TEST_F(AdControllerTest, TheFormatOrderAtInitialisationFollowsTheSplashFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         ZQRemoteConfig::ApOpn_first_time = c.firstTimeSwitch;
         SetPref(engine().prefs(), PrefKeys::AppOpenSplash, c.earlierSplash);
         Started();
@@ -105,7 +105,7 @@ TEST_F(AdControllerTest, MrecPositionFromTheSafeAreaAndTheBannerHeight) {
         {AdController::CustomMrecPos::Top, true, "CreateMRec 0000000000000004 30 78"},
     };
     for (const Case& c : cases) {
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         engine().screen().setSafeArea(engine::Rect(0, 0, 1080, 2160));
         engine().screen().density = 3.0f;
         Create();

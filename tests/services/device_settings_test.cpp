@@ -98,7 +98,7 @@ TEST_F(DeviceProfileTest, TheDeviceGetsTheBlockOfTheProfilesItFallsInto) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         Device(c.os, 3072, 1024, c.battery);
         Profiles(c.json).ApplyDeviceSettings();
         EXPECT_EQ(Current(), c.expected);
@@ -119,7 +119,7 @@ TEST_F(DeviceProfileTest, AnUnknownNameIsLoggedChangesNothingAndTheAdsStillStart
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset({.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content"});
+        Reset(ShippedContent());
         Device("Android OS 10 / API-29 (X)", 3072, 1024, 0.15f);
         Profiles(c.json);
         controller->StartAdController();

@@ -93,6 +93,13 @@ class RecordingAnalytics : public ZQAnalysisManager {
     CallLog* calls = nullptr;
 };
 
+// Harness options over the shipped content folder.
+inline testsupport::HarnessOptions ShippedContent() {
+    testsupport::HarnessOptions options;
+    options.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
+    return options;
+}
+
 // A fresh engine with the service components, the service statics reset around it.
 class ServicesTest : public ::testing::Test {
   protected:

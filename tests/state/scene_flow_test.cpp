@@ -46,7 +46,7 @@ TEST(SceneFlow, SplashGarageLoaderDrivingLoaderGarage) {
 }
 
 // The first launch is recorded once: a relaunch on the same data logs "all time" and writes
-// nothing at all on its way to the garage.
+// nothing of the splash's on its way to the garage (the ad layer counts the launch).
 TEST(SceneFlow, FirstLaunchKeyIsWrittenOnce) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / "driftyard_state_first_launch";
@@ -67,9 +67,8 @@ TEST(SceneFlow, FirstLaunchKeyIsWrittenOnce) {
         ASSERT_EQ(game.activeScene(), "MainMenuGarage");
         EXPECT_TRUE(game->log().contains(engine::LogLevel::Info, "all time"));
         EXPECT_FALSE(game->log().contains(engine::LogLevel::Info, "ist time"));
-        // The key stays as the first launch wrote it (the ad layer of the first scene's service
-        // object counts each launch, so the store does change).
         EXPECT_EQ(game->prefs().getInt("AppOpen"), 1);
+        EXPECT_EQ(game->prefs().getInt("GameSession"), 2);
     }
     std::filesystem::remove_all(data);
 }

@@ -192,6 +192,7 @@ TEST(splashmanager, FillsItsSliderOnGameTimeThenRecordsTheLaunchAndLoadsTheGarag
     for (const Case& c : cases) {
         StateEngine game;
         StartInDrivingScene(game);
+        game.dropServices();
         if (c.stored != 0) {
             game->prefs().setInt("AppOpen", c.stored);
         }

@@ -23,8 +23,8 @@ inline std::filesystem::path StateTestContent() {
     return std::filesystem::path(DRIFTYARD_TEST_DATA) / "state";
 }
 
-// An engine with the media and game-state components, the game's statics reset around it and
-// every scene change recorded.
+// An engine with the media, game-state and service components, the game's statics reset around it
+// and every scene change recorded.
 class StateEngine {
   public:
     explicit StateEngine(std::filesystem::path content = GameContent(),
@@ -33,7 +33,9 @@ class StateEngine {
         : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
         ResetStateStatics();
         ResetCarStatics();
+        ResetServicesStatics();
         AddStateResetHooks(engine_);
+        AddServicesResetHooks(engine_);
         engine::mediaOf(engine_);
         engine_.scenes().addChangeListener(
             [this](const std::string& name, int) { scenesSeen.push_back(name); });
@@ -41,6 +43,7 @@ class StateEngine {
     ~StateEngine() {
         ResetStateStatics();
         ResetCarStatics();
+        ResetServicesStatics();
     }
 
     engine::Engine& operator*() { return engine_; }
@@ -67,6 +70,17 @@ class StateEngine {
         frames(1);
     }
 
+    // Removes the first scene's kept service objects, whose ad start writes its own launch
+    // keys, for tests that watch every write of the store.
+    void dropServices() {
+        for (const char* name : {"Services", "ZqAdmob"}) {
+            if (engine::Handle<engine::GameObject> object = engine_.findByName(name)) {
+                engine_.destroy(*object);
+            }
+        }
+        frames(1);
+    }
+
     std::vector<std::string> scenesSeen;
 
   private:
@@ -76,8 +90,7 @@ class StateEngine {
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
-        // The driving scene holds the ground and the player car; the first scene holds the
-        // kept service object.
+        // The first scene holds the service objects, the driving scene the ground and the car.
         config.registrations = {engine::RegisterMediaComponents, engine::RegisterPhysicsComponents,
                                 RegisterStateComponents, RegisterCarComponents,
                                 RegisterServicesComponents};

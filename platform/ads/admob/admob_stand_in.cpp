@@ -9,7 +9,10 @@ namespace platform::admob {
 
 namespace {
 constexpr int kAdaptiveBannerHeightDp = 60;
-}
+constexpr double kAnswerSeconds = 0.5;
+constexpr double kShowSeconds = 3.0;
+constexpr double kNextFrameSeconds = 1e-3;
+}  // namespace
 
 LoadAdError LoadAdError::FromName(std::string_view name) {
     if (name == "NoFill") {
@@ -59,6 +62,9 @@ void AdmobStandIn::onCallbackThread(const std::function<void()>& callback) {
 void AdmobStandIn::Initialize(std::function<void(InitializationStatus)> onComplete) {
     record("Initialize");
     pendingInit_.push_back(std::move(onComplete));
+    if (automatic_) {
+        after(kAnswerSeconds, [this] { completeInit(); });
+    }
 }
 
 std::shared_ptr<BannerView> AdmobStandIn::CreateBannerView(const std::string& adUnitId, AdSize size,
@@ -87,6 +93,15 @@ AdSize AdmobStandIn::AnchoredAdaptiveSize(int width) {
 void AdmobStandIn::LoadAppOpenAd(const std::string& adUnitId, AppOpenLoadCallback callback) {
     record("LoadAppOpenAd " + adUnitId);
     appOpenCallback_ = std::move(callback);
+    if (automatic_) {
+        after(kAnswerSeconds, [this] {
+            autoAnswer(
+                [this](std::optional<LoadAdError> error) {
+                    error ? appOpenLoadFailed(*error) : appOpenLoaded();
+                },
+                appOpenPlan_);
+        });
+    }
 }
 
 float AdmobStandIn::Density() {
@@ -170,6 +185,54 @@ void AdmobStandIn::appOpenFailedToOpen(const AdError& error) {
     }
 }
 
+std::optional<LoadAdError> AdmobStandIn::Plan::next() {
+    if (!failure) {
+        return std::nullopt;
+    }
+    const LoadAdError error = LoadAdError::FromName(*failure);
+    if (remaining > 0 && --remaining == 0) {
+        failure.reset();
+    }
+    return error;
+}
+
+void AdmobStandIn::setBannerFailure(std::optional<std::string> codeName, int count) {
+    bannerPlan_ = {std::move(codeName), count};
+}
+
+void AdmobStandIn::setAppOpenFailure(std::optional<std::string> codeName, int count) {
+    appOpenPlan_ = {std::move(codeName), count};
+}
+
+void AdmobStandIn::after(double seconds, std::function<void()> action) {
+    timers_.push_back({engine_.time().realTime() + seconds, std::move(action)});
+}
+
+void AdmobStandIn::autoAnswer(const std::function<void(std::optional<LoadAdError>)>& answer,
+                              Plan& plan) {
+    if (engine_.device().reachability == engine::NetworkReachability::None) {
+        answer(LoadAdError::FromName("NoNetwork"));
+        return;
+    }
+    answer(plan.next());
+}
+
+void AdmobStandIn::onTweens(float, float) {
+    const double now = engine_.time().realTime();
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now + 1e-6) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Timer& timer : due) {
+        timer.action();
+    }
+}
+
 int AdmobStandIn::countCalls(std::string_view prefix) const {
     int count = 0;
     for (const std::string& call : calls_) {
@@ -182,6 +245,22 @@ int AdmobStandIn::countCalls(std::string_view prefix) const {
 
 void BannerView::LoadAd() {
     owner_->record("BannerView.LoadAd " + std::to_string(number_));
+    if (owner_->automatic_) {
+        const int number = number_;
+        AdmobStandIn* owner = owner_;
+        owner_->after(kAnswerSeconds, [owner, number] {
+            owner->autoAnswer(
+                [owner, number](std::optional<LoadAdError> error) {
+                    if (error) {
+                        owner->bannerFailed(number, *error);
+                    } else {
+                        owner->bannerLoaded(number);
+                        owner->bannerPaid(number, 1000);
+                    }
+                },
+                owner->bannerPlan_);
+        });
+    }
 }
 
 void BannerView::Show() {
@@ -209,6 +288,10 @@ void AppOpenAd::Show() {
     owner_->record("AppOpenAd.Show");
     shown_ = true;
     owner_->shownAppOpen_ = shared_from_this();
+    if (owner_->automatic_) {
+        AdmobStandIn* owner = owner_;
+        owner_->after(kNextFrameSeconds, [owner] { owner->appOpenOpened(); });
+    }
 }
 
 void AppOpenAd::Destroy() {

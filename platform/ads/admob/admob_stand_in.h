@@ -156,6 +156,15 @@ class AdmobStandIn : public engine::EngineSystem {
     void appOpenOpened();
     void appOpenFailedToOpen(const AdError& error);
 
+    // --- automatic mode: initialisation and loads end 0.5 s after the call; a shown app-open
+    // ad opens and closes at the next frame ---
+    void setAutomatic(bool on) { automatic_ = on; }
+    // Banner loads (or app-open loads) fail with the code named like the mediation network's
+    // ("NoFill", "NetworkError" ...) for the next `count` loads (-1: until told), or fill.
+    void setBannerFailure(std::optional<std::string> codeName, int count);
+    void setAppOpenFailure(std::optional<std::string> codeName, int count);
+    void onTweens(float dt, float realDt) override;
+
     // --- what it saw ---
     const std::vector<std::string>& calls() const { return calls_; }
     int countCalls(std::string_view prefix) const;
@@ -172,7 +181,23 @@ class AdmobStandIn : public engine::EngineSystem {
     void onCallbackThread(const std::function<void()>& callback);
     BannerView* view(int number);
 
+    struct Plan {
+        std::optional<std::string> failure;
+        int remaining = -1;
+        std::optional<LoadAdError> next();
+    };
+    struct Timer {
+        double due = 0.0;
+        std::function<void()> action;
+    };
+    void after(double seconds, std::function<void()> action);
+    void autoAnswer(const std::function<void(std::optional<LoadAdError>)>& answer, Plan& plan);
+
     engine::Engine& engine_;
+    bool automatic_ = false;
+    Plan bannerPlan_;
+    Plan appOpenPlan_;
+    std::vector<Timer> timers_;
     std::vector<std::string> calls_;
     std::vector<std::function<void(InitializationStatus)>> pendingInit_;
     std::vector<std::shared_ptr<BannerView>> views_;

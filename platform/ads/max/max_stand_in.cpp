@@ -17,6 +17,10 @@ constexpr std::array<std::string_view, 9> kErrorNames = {
     "NetworkError",        "NetworkTimeout", "NoNetwork",    "FullscreenAdAlreadyShowing",
     "FullscreenAdNotReady"};
 
+constexpr double kAnswerSeconds = 0.5;
+constexpr double kShowSeconds = 3.0;
+constexpr double kNextFrameSeconds = 1e-3;  // any wait defers to a later frame
+
 const char* Flag(bool value) {
     return value ? "true" : "false";
 }
@@ -125,6 +129,9 @@ void MaxStandIn::SetExtraParameter(const std::string& key, const std::string& va
 void MaxStandIn::InitializeSdk() {
     record("InitializeSdk");
     initRequested_ = true;
+    if (automatic_) {
+        after(kAnswerSeconds, [this] { completeInit(); });
+    }
 }
 
 void MaxStandIn::ShowMediationDebugger() {
@@ -148,6 +155,9 @@ void MaxStandIn::Load(FullScreenFormat format, const std::string& adUnitId) {
     }
     if (slot.state == AdState::Idle) {
         slot.state = AdState::Loading;
+    }
+    if (automatic_) {
+        after(kAnswerSeconds, [this, format] { autoAnswerLoad(format); });
     }
 }
 
@@ -178,6 +188,9 @@ void MaxStandIn::Show(FullScreenFormat format, const std::string& adUnitId,
     }
     slot.state = AdState::Showing;
     slot.showingPlacement = placement;
+    if (automatic_) {
+        after(kNextFrameSeconds, [this, format] { autoShow(format); });
+    }
 }
 
 void MaxStandIn::SetBannerWidth(const std::string& adUnitId, float width) {
@@ -212,6 +225,9 @@ void MaxStandIn::LoadBanner(const std::string& adUnitId) {
     ViewSlot& slot = views_[Index(ViewFormat::Banner)];
     ++slot.loads;
     slot.loading = true;
+    if (automatic_) {
+        after(kAnswerSeconds, [this] { autoAnswerViewLoad(ViewFormat::Banner); });
+    }
 }
 
 void MaxStandIn::ShowBanner(const std::string& adUnitId) {
@@ -219,6 +235,11 @@ void MaxStandIn::ShowBanner(const std::string& adUnitId) {
     ViewSlot& slot = views_[Index(ViewFormat::Banner)];
     if (slot.created) {
         slot.shown = true;
+    }
+    if (automatic_ && slot.created && !slot.hasAd && !slot.loading) {
+        slot.loading = true;
+        ++slot.loads;
+        after(kAnswerSeconds, [this] { autoAnswerViewLoad(ViewFormat::Banner); });
     }
 }
 
@@ -262,6 +283,11 @@ void MaxStandIn::ShowMRec(const std::string& adUnitId) {
     ViewSlot& slot = views_[Index(ViewFormat::MRec)];
     if (slot.created) {
         slot.shown = true;
+    }
+    if (automatic_ && slot.created && !slot.hasAd && !slot.loading) {
+        slot.loading = true;
+        ++slot.loads;
+        after(kAnswerSeconds, [this] { autoAnswerViewLoad(ViewFormat::MRec); });
     }
 }
 
@@ -375,6 +401,133 @@ void MaxStandIn::viewRevenuePaid(ViewFormat format, double revenue) {
     info.Revenue = revenue;
     deliver(
         [this, format, info] { Events(format).revenuePaid.raise(info.AdUnitIdentifier, info); });
+}
+
+// --- automatic mode ---
+
+std::optional<ErrorCode> MaxStandIn::LoadPlan::next() {
+    if (!failure) {
+        return std::nullopt;
+    }
+    const std::optional<ErrorCode> code = failure;
+    if (remaining > 0 && --remaining == 0) {
+        failure.reset();
+    }
+    return code;
+}
+
+std::string_view MaxStandIn::ScriptName(FullScreenFormat format) {
+    switch (format) {
+        case FullScreenFormat::Interstitial:
+            return "interstitial";
+        case FullScreenFormat::Rewarded:
+            return "rewarded";
+        case FullScreenFormat::AppOpen:
+            return "appopen";
+    }
+    return "interstitial";
+}
+
+void MaxStandIn::setFill(FullScreenFormat format) {
+    fullScreen_[Index(format)].plan = {};
+}
+void MaxStandIn::setFail(FullScreenFormat format, ErrorCode code, int count) {
+    fullScreen_[Index(format)].plan = {code, count};
+}
+void MaxStandIn::setFill(ViewFormat format) {
+    views_[Index(format)].plan = {};
+}
+void MaxStandIn::setFail(ViewFormat format, ErrorCode code, int count) {
+    views_[Index(format)].plan = {code, count};
+}
+void MaxStandIn::setFailDisplay(FullScreenFormat format, ErrorCode code) {
+    fullScreen_[Index(format)].failDisplay = code;
+}
+
+void MaxStandIn::after(double seconds, std::function<void()> action) {
+    timers_.push_back({engine_.time().realTime() + seconds, std::move(action)});
+}
+
+void MaxStandIn::onTweens(float, float) {
+    if (timers_.empty()) {
+        return;
+    }
+    const double now = engine_.time().realTime();
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now + 1e-6) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Timer& timer : due) {
+        timer.action();
+    }
+}
+
+void MaxStandIn::autoAnswerLoad(FullScreenFormat format) {
+    FullScreenSlot& slot = fullScreen_[Index(format)];
+    if (slot.state != AdState::Loading) {
+        return;
+    }
+    if (!initialized_) {
+        after(kAnswerSeconds, [this, format] { autoAnswerLoad(format); });
+        return;
+    }
+    if (engine_.device().reachability == engine::NetworkReachability::None) {
+        loadFailed(format, ErrorCode::NoNetwork);
+    } else if (const std::optional<ErrorCode> code = slot.plan.next()) {
+        loadFailed(format, *code);
+    } else {
+        loadSucceeded(format);
+    }
+}
+
+void MaxStandIn::autoAnswerViewLoad(ViewFormat format) {
+    ViewSlot& slot = views_[Index(format)];
+    if (!slot.loading) {
+        return;
+    }
+    if (engine_.device().reachability == engine::NetworkReachability::None) {
+        viewLoadFailed(format, ErrorCode::NoNetwork);
+    } else if (const std::optional<ErrorCode> code = slot.plan.next()) {
+        viewLoadFailed(format, *code);
+    } else {
+        viewLoaded(format);
+        viewRevenuePaid(format);
+    }
+}
+
+void MaxStandIn::autoShow(FullScreenFormat format) {
+    FullScreenSlot& slot = fullScreen_[Index(format)];
+    if (slot.state != AdState::Showing) {
+        return;
+    }
+    if (slot.failDisplay) {
+        const ErrorCode code = *slot.failDisplay;
+        slot.failDisplay.reset();
+        displayFailed(format, code);
+        return;
+    }
+    displayed(format);
+    revenuePaid(format);
+    if (onFullScreen) {
+        onFullScreen(ScriptName(format), true, slot.showingPlacement);
+    }
+    after(kShowSeconds, [this, format] {
+        if (fullScreen_[Index(format)].state != AdState::Showing) {
+            return;
+        }
+        if (format == FullScreenFormat::Rewarded && !skipReward_) {
+            reward("coins", 1);
+        }
+        hidden(format);
+        if (onFullScreen) {
+            onFullScreen(ScriptName(format), false, "");
+        }
+    });
 }
 
 int MaxStandIn::countCalls(std::string_view prefix) const {

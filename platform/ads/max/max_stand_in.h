@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -158,6 +159,27 @@ class MaxStandIn : public engine::EngineSystem {
     void viewLoadFailed(ViewFormat format, ErrorCode code);
     void viewRevenuePaid(ViewFormat format, double revenue = 0.001);
 
+    // --- automatic mode: answers by itself on the engine's real clock ---
+    // Initialisation and loads end 0.5 s after the call; a shown ready ad is displayed at the
+    // next frame with its revenue and hidden 3 s later (a rewarded one rewarded just before,
+    // unless rewards are skipped); a view shown before it has an ad loads by itself.
+    void setAutomatic(bool on) { automatic_ = on; }
+    bool automatic() const { return automatic_; }
+    // Loads of the format fill, or fail with `code` for the next `count` loads (-1: until told).
+    void setFill(FullScreenFormat format);
+    void setFail(FullScreenFormat format, ErrorCode code, int count);
+    void setFill(ViewFormat format);
+    void setFail(ViewFormat format, ErrorCode code, int count);
+    // The next show of the format fails to display with `code`.
+    void setFailDisplay(FullScreenFormat format, ErrorCode code);
+    void setSkipReward(bool skip) { skipReward_ = skip; }
+    // Told when a full-screen ad is displayed (format, placement) and hidden (format, "").
+    std::function<void(std::string_view format, bool shown, const std::string& placement)>
+        onFullScreen;
+    static std::string_view ScriptName(FullScreenFormat format);
+
+    void onTweens(float dt, float realDt) override;
+
     // --- what it saw ---
     // "Method arg arg ..." per call, in order.
     const std::vector<std::string>& calls() const { return calls_; }
@@ -180,8 +202,20 @@ class MaxStandIn : public engine::EngineSystem {
     engine::Rect mrecRect() const { return mrecRect_; }
 
   private:
+    struct LoadPlan {
+        std::optional<ErrorCode> failure;
+        int remaining = -1;  // failures left; -1: every load
+        // The answer for the next load: a failure code, or none to fill.
+        std::optional<ErrorCode> next();
+    };
+    struct Timer {
+        double due = 0.0;
+        std::function<void()> action;
+    };
     struct FullScreenSlot {
         FullScreenEvents events;
+        LoadPlan plan;
+        std::optional<ErrorCode> failDisplay;
         AdState state = AdState::Idle;
         std::string adUnitId;
         std::string lastPlacement;
@@ -191,6 +225,7 @@ class MaxStandIn : public engine::EngineSystem {
     };
     struct ViewSlot {
         ViewEvents events;
+        LoadPlan plan;
         std::string adUnitId;
         std::string placement;
         bool created = false;
@@ -205,6 +240,10 @@ class MaxStandIn : public engine::EngineSystem {
     static std::string_view FormatName(FullScreenFormat format);
 
     void record(std::string call);
+    void after(double seconds, std::function<void()> action);
+    void autoAnswerLoad(FullScreenFormat format);
+    void autoAnswerViewLoad(ViewFormat format);
+    void autoShow(FullScreenFormat format);
     template <typename F>
     void deliver(F&& event);
     AdInfo infoFor(FullScreenFormat format) const;
@@ -217,6 +256,9 @@ class MaxStandIn : public engine::EngineSystem {
     std::array<FullScreenSlot, 3> fullScreen_;
     std::array<ViewSlot, 2> views_;
     engine::Rect mrecRect_{};
+    bool automatic_ = false;
+    bool skipReward_ = false;
+    std::vector<Timer> timers_;
     static constexpr float kBannerHeightDp = 50.0f;
 };
 
