@@ -87,3 +87,32 @@ TEST_F(RemoteValuesPlayTest, BadServiceOptionsAreUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteValuesPlayTest, TheServicesDemonstrationRatesAndReviewsAfterTheRemoteValues) {
+    const fs::path content = fs::path(DRIFTYARD_SOURCE_DIR) / "content";
+    std::ofstream(dir_ / "run.script")
+        << std::ifstream(content / "scripts" / "services-demo.script").rdbuf();
+    ASSERT_EQ(play({"--remote-config", (content / "remote-config.example.json").string(), "--log",
+                    "info"}),
+              0)
+        << err_.str();
+    const std::string out = out_.str();
+    const std::string err = err_.str();
+    auto once = [](const std::string& text, const std::string& line) {
+        const auto first = text.find(line);
+        return first != std::string::npos && text.find(line, first + 1) == std::string::npos;
+    };
+    EXPECT_TRUE(once(err, "Remote data loaded and ready (last fetch time"));
+    EXPECT_TRUE(once(err, "AdMob initialized."));
+    EXPECT_TRUE(once(err, "MAX SDK Initialized"));
+    EXPECT_LT(err.find("Remote data loaded"), err.find("AdMob initialized."));
+    EXPECT_LT(err.find("AdMob initialized."), err.find("MAX SDK Initialized"));
+    const auto rated = out.find("analytics firebase Rate_US_5_Star\n");
+    ASSERT_NE(rated, std::string::npos) << out;
+    EXPECT_LT(out.find("analytics firebase Session_1_Minutes\n"), rated);
+    EXPECT_NE(out.find("review request\nreview launch\n", rated), std::string::npos);
+}
+
+}  // namespace
