@@ -10,6 +10,7 @@
 #include "app/prefs_command.h"
 #include "app/script/command_table.h"
 #include "app/start_instant.h"
+#include "app/window_player.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
 #include "platform/firebase/firebase_stand_in.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
+    "  driftyard play [--window WxH] [--fullscreen] [--data-dir DIR] [--content DIR] [--log "
+    "LEVEL]\n"
     "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL] "
     "[--ads MODE]\n"
     "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
@@ -37,12 +40,6 @@ constexpr const char* kUsage =
 int Usage(std::ostream& err, const std::string& problem) {
     err << "driftyard: " << problem << '\n' << kUsage;
     return 2;
-}
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
 std::filesystem::path ExecutableDir() {
@@ -84,6 +81,11 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
             if (!value(v))
                 return "--content needs a folder";
             play.contentDir = v;
+        } else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, play.windowWidth, play.windowHeight))
+                return "--window needs a size such as 1280x720";
+        } else if (a == "--fullscreen") {
+            play.fullscreen = true;
         } else if (a == "--log") {
             if (!value(v))
                 return "--log needs a level";
@@ -171,6 +173,21 @@ int RunPrefs(const std::vector<std::string>& words, const std::filesystem::path&
 
 }  // namespace
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    const auto w = engine::parseIntText(text.substr(0, x));
+    const auto h = engine::parseIntText(text.substr(x + 1));
+    if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) {
+        return false;
+    }
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
+
 std::filesystem::path DefaultContentDir() {
     const std::filesystem::path exeDir = ExecutableDir();
     for (const auto& candidate : {exeDir / "content", exeDir.parent_path() / "content"}) {
@@ -204,13 +221,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (options.contentDir.empty())
             options.contentDir = DefaultContentDir();
         if (!options.headless) {
-            if (!HasDisplay()) {
-                err << "driftyard: no display found; run with --headless for the scripted "
-                       "session\n";
-            } else {
-                err << "driftyard: this build has no desktop window; run with --headless\n";
-            }
-            return 2;
+            return RunWindow(options, out, err);
         }
         return RunHeadless(options, out, err);
     }

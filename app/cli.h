@@ -30,7 +30,14 @@ struct PlayOptions {
     bool firebaseAvailable = true;
     std::string countryUrl;    // the country service; empty: none configured
     std::string ads = "fill";  // the ad stand-ins: fill, fail:CODE or off
+    // The desktop window (without --headless).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
 };
+
+// Reads "WxH" (each 64 to 16384); false for anything else.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Runs the command line (without the program name). Returns the process exit status:
 // 0 success, 1 a failed check (expect-scene, wait-scene, prefs get of an absent key), 2 a

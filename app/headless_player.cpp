@@ -1,18 +1,21 @@
 #include "app/headless_player.h"
 
-#include "app/ad_stand_ins.h"
-
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "app/ad_stand_ins.h"
 #include "app/device_file.h"
 #include "app/game_setup.h"
 #include "app/play_log.h"
+#include "app/prefs_command.h"
 #include "app/remote_config_file.h"
 #include "app/script/parser.h"
 #include "app/script/runner.h"
 #include "app/start_instant.h"
+#include "engine/base/files.h"
 #include "engine/core/engine.h"
 #include "platform/firebase/firebase_stand_in.h"
 #include "platform/http/country_service.h"
@@ -99,6 +102,20 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
         err << "driftyard: no content folder at " << options.contentDir << '\n';
         return 2;
     }
+    // One game per data folder: a second one would save over this one's saves.
+    std::optional<engine::FolderLock> folderLock;
+    if (!options.dataDir.empty()) {
+        try {
+            folderLock = engine::FolderLock::acquire(options.dataDir, std::chrono::milliseconds(0));
+        } catch (const engine::EngineError& e) {
+            err << "driftyard: " << e.what() << '\n';
+            return 2;
+        }
+        if (!folderLock) {
+            err << "driftyard: " << AnotherGameMessage(options.dataDir) << '\n';
+            return 2;
+        }
+    }
     // The starting save is written before the game opens it.
     for (const script::ScriptLine& line : parsed.lines) {
         if (line.entry->beforeStart) {
@@ -115,8 +132,8 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
     if (options.seed) {
         config.randomSeed = *options.seed;
     }
+    config.connectLog = [&](engine::Log& log) { ConnectPlayLog(log, options, err); };
     engine::Engine engine(std::move(config));
-    ConnectPlayLog(engine.log(), options, err);
     ApplyDesktopDevice(engine);
     if (options.deviceFile) {
         LoadDeviceFile(*options.deviceFile, engine);

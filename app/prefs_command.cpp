@@ -1,10 +1,14 @@
 #include "app/prefs_command.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 
+#include "engine/base/error.h"
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/prefs.h"
 
@@ -31,6 +35,25 @@ bool ReadFloat(const std::string& text, float& out) {
     const char* end = begin + text.size();
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+constexpr int kDamagedSave = 3;
+
+// The data folder's lock, waited for as long as a quick edit may wait; empty (reported) when a
+// game keeps it.
+std::optional<engine::FolderLock> LockForEdit(const std::filesystem::path& dataDir,
+                                              std::ostream& err) {
+    try {
+        auto lock =
+            engine::FolderLock::acquire(dataDir, std::chrono::milliseconds(kPrefsLockWaitMs));
+        if (!lock) {
+            err << "driftyard: " << AnotherGameMessage(dataDir) << '\n';
+        }
+        return lock;
+    } catch (const engine::EngineError& e) {
+        err << "driftyard: " << e.what() << '\n';
+        return std::nullopt;
+    }
 }
 
 int Saved(engine::Prefs& prefs, std::ostream& err) {
@@ -63,10 +86,14 @@ std::string PrefLine(const std::string& key, const std::string& type, const std:
     return key + '\t' + type + '\t' + value;
 }
 
+std::string AnotherGameMessage(const std::filesystem::path& dataDir) {
+    return "another driftyard is using " + dataDir.string();
+}
+
 int ListPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err) {
     engine::Log log;
     ShowProblems(log, err);
-    engine::Prefs prefs(log, dataDir);
+    const engine::Prefs prefs(log, dataDir, engine::Prefs::Access::ReadOnly);
     for (const std::string& key : prefs.keys()) {
         const auto type = prefs.typeOf(key);
         const auto value = prefs.value(key);
@@ -77,25 +104,38 @@ int ListPrefs(const std::filesystem::path& dataDir, std::ostream& out, std::ostr
                         engine::Prefs::valueText(*value))
             << '\n';
     }
-    return 0;
+    return prefs.mainFileDamaged() ? kDamagedSave : 0;
 }
 
 int GetPref(const std::filesystem::path& dataDir, const std::string& key, std::ostream& out,
             std::ostream& err) {
     engine::Log log;
     ShowProblems(log, err);
-    engine::Prefs prefs(log, dataDir);
+    const engine::Prefs prefs(log, dataDir, engine::Prefs::Access::ReadOnly);
     const auto value = prefs.value(key);
     if (!value) {
         err << "no saved preference '" << key << "'\n";
-        return 1;
+        return prefs.mainFileDamaged() ? kDamagedSave : 1;
     }
     out << engine::Prefs::valueText(*value) << '\n';
-    return 0;
+    return prefs.mainFileDamaged() ? kDamagedSave : 0;
 }
 
 int SetPref(const std::filesystem::path& dataDir, const std::string& key, const std::string& type,
             const std::string& value, std::ostream& err) {
+    if (auto problem = PrefValueProblem(type, value); !problem.empty()) {
+        err << "driftyard: " << problem << '\n';
+        return 2;
+    }
+    const auto lock = LockForEdit(dataDir, err);
+    if (!lock) {
+        return 2;
+    }
+    return WritePref(dataDir, key, type, value, err);
+}
+
+int WritePref(const std::filesystem::path& dataDir, const std::string& key, const std::string& type,
+              const std::string& value, std::ostream& err) {
     if (auto problem = PrefValueProblem(type, value); !problem.empty()) {
         err << "driftyard: " << problem << '\n';
         return 2;
@@ -116,6 +156,10 @@ int SetPref(const std::filesystem::path& dataDir, const std::string& key, const 
 }
 
 int DeletePref(const std::filesystem::path& dataDir, const std::string& key, std::ostream& err) {
+    const auto lock = LockForEdit(dataDir, err);
+    if (!lock) {
+        return 2;
+    }
     engine::Log log;
     ShowProblems(log, err);
     engine::Prefs prefs(log, dataDir);

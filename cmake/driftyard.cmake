@@ -48,5 +48,9 @@ function(driftyard_tests name dir)
     DRIFTYARD_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     DRIFTYARD_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  # Each test program gets a temporary folder of its own inside its build folder, so runs from
+  # other checkouts or build folders on the same machine never share fixture paths.
+  set(tmp "${CMAKE_CURRENT_BINARY_DIR}/tmp/${name}")
+  file(MAKE_DIRECTORY "${tmp}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "TMPDIR=${tmp}")
 endfunction()

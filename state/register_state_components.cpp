@@ -26,15 +26,15 @@ namespace {
 
 void RegisterSceneFlow(engine::ComponentRegistry& reg) {
     reg.add<splashmanager>("splashmanager")
-        .field("sceneLoadingTime", &splashmanager::sceneLoadingTime)
+        .field("sceneLoadingTime", &splashmanager::sceneLoadingTime, engine::kDurationRange)
         .field("sliderValue", &splashmanager::sliderValue)
         .routine("OnGameStart", &splashmanager::OnGameStart);
     reg.add<Splash_Manager>("Splash_Manager")
         .field("FillBar", &Splash_Manager::FillBar)
         .field("ProgressText", &Splash_Manager::ProgressText)
-        .field("SplashTime", &Splash_Manager::SplashTime);
+        .field("SplashTime", &Splash_Manager::SplashTime, engine::kDurationRange);
     reg.add<LoadSceneManager>("LoadSceneManager")
-        .field("delay", &LoadSceneManager::delay)
+        .field("delay", &LoadSceneManager::delay, engine::kDurationRange)
         .field("sceneName", &LoadSceneManager::sceneName)
         .method("LoadScene", &LoadSceneManager::LoadScene);
     reg.enumNames<SceneLoader::SceneName>(
@@ -43,7 +43,7 @@ void RegisterSceneFlow(engine::ComponentRegistry& reg) {
     reg.add<SceneLoader>("SceneLoader")
         .field("m_Text", &SceneLoader::m_Text)
         .field("loadingSlider", &SceneLoader::loadingSlider)
-        .field("Duration", &SceneLoader::Duration)
+        .field("Duration", &SceneLoader::Duration, engine::kDurationRange)
         .field("current", &SceneLoader::current)
         .field("startLoading", &SceneLoader::startLoading)
         .field("isGamePlay", &SceneLoader::isGamePlay)
@@ -64,12 +64,13 @@ void RegisterBehaviours(engine::ComponentRegistry& reg) {
     reg.add<DisableObjectButton>("DisableObjectButton")
         .field("objectToDisable", &DisableObjectButton::objectToDisable)
         .method("OnClick", &DisableObjectButton::OnClick);
-    reg.add<TimedDestroyer>("TimedDestroyer").field("time", &TimedDestroyer::time);
+    reg.add<TimedDestroyer>("TimedDestroyer")
+        .field("time", &TimedDestroyer::time, engine::kDurationRange);
     reg.add<TimedDestroyerMultiple>("TimedDestroyerMultiple")
-        .field("time", &TimedDestroyerMultiple::time);
+        .field("time", &TimedDestroyerMultiple::time, engine::kDurationRange);
     reg.add<SliderDecreaseValueOverTime>("SliderDecreaseValueOverTime")
         .field("slider", &SliderDecreaseValueOverTime::slider)
-        .field("time", &SliderDecreaseValueOverTime::time);
+        .field("time", &SliderDecreaseValueOverTime::time, engine::kDurationRange);
     reg.add<RotateGameObject>("RotateGameObject")
         .field("rot_speed_x", &RotateGameObject::rot_speed_x)
         .field("rot_speed_y", &RotateGameObject::rot_speed_y)
@@ -80,8 +81,8 @@ void RegisterBehaviours(engine::ComponentRegistry& reg) {
         .method("ChangeBackButtonsStatus", &BackButton::ChangeBackButtonsStatus);
     reg.add<BGRandomizer>("BGRandomizer")
         .field("backgrounds", &BGRandomizer::backgrounds)
-        .field("displayDuration", &BGRandomizer::displayDuration)
-        .field("fadeDuration", &BGRandomizer::fadeDuration)
+        .field("displayDuration", &BGRandomizer::displayDuration, engine::kDurationRange)
+        .field("fadeDuration", &BGRandomizer::fadeDuration, engine::kDurationRange)
         .field("bgImage", &BGRandomizer::bgImage);
     reg.add<DeviceChecker>("DeviceChecker")
         .field("phoneModel", &DeviceChecker::phoneModel)

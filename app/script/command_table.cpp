@@ -171,6 +171,7 @@ const CommandTable& Commands() {
         AddCarCommands(t);
         AddAdCommands(t);
         AddDeviceCommands(t);
+        AddWindowCommands(t);
         return t;
     }();
     return table;

@@ -11,10 +11,11 @@ std::string CheckPreset(const CommandArgs& args) {
     return PrefValueProblem(args.text(1), args.rest(2));
 }
 
-// Writes the key before the engine opens the store, as `driftyard prefs set` would.
+// Writes the key before the engine opens the store, as `driftyard prefs set` would (the run
+// already holds the data folder).
 void Preset(const CommandArgs& args, const std::filesystem::path& dataDir) {
     std::ostringstream problems;
-    if (SetPref(dataDir, args.text(0), args.text(1), args.rest(2), problems) != 0) {
+    if (WritePref(dataDir, args.text(0), args.text(1), args.rest(2), problems) != 0) {
         throw ScriptFailure(1,
                             "preset " + args.text(0) + ": the starting save could not be written");
     }

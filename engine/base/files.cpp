@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include <thread>
 #include <utility>
 
 #include "engine/base/error.h"
@@ -60,13 +64,15 @@ void writeFileAtomically(const fs::path& path, std::string_view text) {
             fail("Cannot create the folder for", path, ec.value());
         }
     }
-    fs::path temporary = path;
-    temporary += ".tmp";
+    // A name of its own per write, so two writers never share (and rename away) one file.
+    std::string pattern = path.string() + ".XXXXXX.tmp";
+    Descriptor fd(::mkostemps(pattern.data(), 4, O_CLOEXEC));
+    if (fd.get() < 0) {
+        fail("Cannot create a temporary file for", path, errno);
+    }
+    const fs::path temporary = pattern;
+    ::fchmod(fd.get(), 0644);
     {
-        Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-        if (fd.get() < 0) {
-            fail("Cannot create", temporary, errno);
-        }
         const char* data = text.data();
         std::size_t left = text.size();
         while (left > 0) {
@@ -156,6 +162,50 @@ void Files::deleteFile(const fs::path& path) const {
     if (ec) {
         fail("Cannot delete", full, ec.value());
     }
+}
+
+FolderLock::FolderLock(int fd) : fd_(fd) {}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);  // closing the last descriptor releases the lock
+    }
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+std::optional<FolderLock> FolderLock::acquire(const fs::path& folder,
+                                              std::chrono::milliseconds wait) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        fail("Cannot create the folder", folder, ec.value());
+    }
+    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        fail("Cannot open the folder", folder, errno);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            fail("Cannot lock the folder", folder, errno);
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return FolderLock(fd.release());
 }
 
 fs::path defaultDataDirectory() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,25 @@ class Files {
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text);
 // Reads a whole file; throws EngineError when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
+
+// An advisory lock on a folder, held until destroyed: one process at a time may hold it (a
+// second holder in the same process conflicts too). A killed holder releases it.
+class FolderLock {
+  public:
+    // Creates the folder if needed and waits up to 'wait' for the lock; empty when someone
+    // else still holds it. Throws EngineError when the folder cannot be opened.
+    static std::optional<FolderLock> acquire(const std::filesystem::path& folder,
+                                             std::chrono::milliseconds wait);
+    ~FolderLock();
+    FolderLock(FolderLock&& other) noexcept;
+    FolderLock& operator=(FolderLock&& other) noexcept;
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+  private:
+    explicit FolderLock(int fd);
+    int fd_ = -1;
+};
 
 // The user's data folder: $XDG_DATA_HOME/driftyard, else $HOME/.local/share/driftyard
 // (relative XDG_DATA_HOME values are ignored, as the XDG rules say), else ./driftyard-data.

@@ -3,17 +3,65 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "engine/base/format.h"
 
 namespace engine {
 
-Json parseJson(std::string_view text) {
+Json parseJson(std::string_view text, std::vector<std::string>* warnings) {
+    // Member names seen in each open object, innermost last (kept only when warnings are
+    // wanted).
+    std::vector<std::unordered_set<std::string>> names;
+    const auto watch = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                // 'depth' counts the containers already open around this one.
+                if (depth >= kMaxJsonDepth) {
+                    throw JsonError("Invalid JSON: nested deeper than " +
+                                    std::to_string(kMaxJsonDepth) + " levels");
+                }
+                if (warnings != nullptr && event == Json::parse_event_t::object_start) {
+                    names.emplace_back();
+                }
+                break;
+            case Json::parse_event_t::object_end:
+                if (warnings != nullptr && !names.empty()) {
+                    names.pop_back();
+                }
+                break;
+            case Json::parse_event_t::key:
+                if (warnings != nullptr && !names.empty() && parsed.is_string() &&
+                    !names.back().insert(parsed.get<std::string>()).second) {
+                    warnings->push_back("Duplicate key " + jsonExcerpt(parsed) +
+                                        "; the last one holds.");
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end());
+        return Json::parse(text.begin(), text.end(), watch);
     } catch (const Json::exception& e) {
         throw JsonError(std::string("Invalid JSON: ") + e.what());
     }
+}
+
+std::string jsonExcerpt(const Json& value, std::size_t maxChars) {
+    std::string text = dumpCompact(value);
+    if (text.size() > maxChars) {
+        // Cut on a character boundary so the message stays valid UTF-8.
+        std::size_t cut = maxChars;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        text.resize(cut);
+        text += "...";
+    }
+    return text;
 }
 
 std::optional<Json> parseJsonObject(std::string_view text) {
@@ -71,7 +119,14 @@ std::optional<std::int64_t> parseIntText(std::string_view text) {
 
 std::optional<float> floatFromJson(const Json& value) {
     if (value.is_number()) {
-        return value.get<float>();
+        // Beyond float's range the narrowing would give an infinity. Values up to half a float
+        // step above the largest float still round to it.
+        constexpr double kLimit = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+        const double d = value.get<double>();
+        if (std::fabs(d) >= kLimit) {
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
     }
     if (value.is_string()) {
         const auto& s = value.get_ref<const std::string&>();
@@ -89,6 +144,14 @@ std::optional<float> floatFromJson(const Json& value) {
 }
 
 std::optional<std::int32_t> intFromJson(const Json& value) {
+    // Unsigned first: read as signed, 2^64-1 would wrap to -1 and pass the range check.
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(v);
+    }
     if (value.is_number_integer()) {
         const auto v = value.get<std::int64_t>();
         if (v < std::numeric_limits<std::int32_t>::min() ||
@@ -148,6 +211,11 @@ FieldRead readInt(const Json& record, std::string_view key, std::int32_t& out) {
 
 FieldRead readInt64(const Json& record, std::string_view key, std::int64_t& out) {
     return readWith(record, key, out, [](const Json& v) -> std::optional<std::int64_t> {
+        if (v.is_number_unsigned() &&
+            v.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            return std::nullopt;
+        }
         if (v.is_number_integer()) {
             return v.get<std::int64_t>();
         }

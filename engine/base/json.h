@@ -23,11 +23,22 @@ class JsonError : public EngineError {
     explicit JsonError(const std::string& message) : EngineError(message) {}
 };
 
-// Parses text; any syntax error (empty text included) throws JsonError.
-Json parseJson(std::string_view text);
+// Arrays and objects nested deeper than this are refused while parsing, before any tree is
+// built: deep enough for any real scene, shallow enough that recursive code over the tree
+// (copies, dumps, field readers) stays far from the stack's end.
+constexpr int kMaxJsonDepth = 256;
+
+// The one reader of JSON text for every file. Any syntax error (empty text included), or
+// nesting deeper than kMaxJsonDepth, throws JsonError. A member name given twice in one object
+// keeps the last value; when 'warnings' is given, each such name adds a message to it.
+Json parseJson(std::string_view text, std::vector<std::string>* warnings = nullptr);
 // Parses text and returns it only when it is an object; other valid JSON means "no record".
 // Syntax errors still throw JsonError.
 std::optional<Json> parseJsonObject(std::string_view text);
+
+// A value for a message: its compact text, cut to about maxChars with "..." at the end, so a
+// huge or hostile value cannot flood the log.
+std::string jsonExcerpt(const Json& value, std::size_t maxChars = 200);
 
 // No whitespace at all; an empty array is "[]".
 std::string dumpCompact(const Json& json);
@@ -54,7 +65,8 @@ FieldRead readString(const Json& record, std::string_view key, std::string& out)
 // {"x","y","z"}; missing components keep their value, a wrong-typed one leaves out unchanged.
 FieldRead readVector3(const Json& record, std::string_view key, Vector3& out);
 
-// Value forms of the readers above (no key): empty when the value has another type.
+// Value forms of the readers above (no key): empty when the value has another type, or is a
+// number outside the target type's range (never a wrapped or infinite value).
 std::optional<float> floatFromJson(const Json& value);
 std::optional<std::int32_t> intFromJson(const Json& value);
 
@@ -101,7 +113,7 @@ E enumFromJson(const Json& value, std::span<const EnumName<E>> names) {
         return static_cast<E>(value.get<std::int64_t>());
     }
     if (!value.is_string()) {
-        throw JsonError("Enum value must be a name or a number, not " + value.dump() + ".");
+        throw JsonError("Enum value must be a name or a number, not " + jsonExcerpt(value) + ".");
     }
     text = value.get<std::string>();
     for (const auto& entry : names) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <system_error>
@@ -40,8 +41,11 @@ std::string_view prefTypeName(PrefType type) {
 
 Prefs::Prefs(Log& log) : log_(log), ownerThread_(std::this_thread::get_id()) {}
 
-Prefs::Prefs(Log& log, fs::path directory)
-    : log_(log), directory_(std::move(directory)), ownerThread_(std::this_thread::get_id()) {
+Prefs::Prefs(Log& log, fs::path directory, Access access)
+    : log_(log),
+      directory_(std::move(directory)),
+      access_(access),
+      ownerThread_(std::this_thread::get_id()) {
     open();
 }
 
@@ -70,39 +74,120 @@ void Prefs::checkThread() const {
 
 void Prefs::open() {
     values_.clear();
+    unknownMembers_ = Json::object();
+    unknownEntries_.clear();
+    fileVersion_ = kFormatVersion;
     dirty_ = false;
     fileIsGood_ = false;
+    mainFileDamaged_ = false;
     if (!directory_) {
         values_ = savedSnapshot_;
         return;
     }
+    const bool readOnly = access_ == Access::ReadOnly;
     const fs::path file = filePath();
     std::error_code ec;
+    if (!readOnly) {
+        removeStrayTemporaries();
+    }
     const bool fileExists = fs::exists(file, ec);
     if (fileExists) {
         if (tryLoad(file, "")) {
             fileIsGood_ = true;
             return;
         }
+        mainFileDamaged_ = true;
         // Keep the damaged file for inspection; it must never become the backup.
-        const fs::path aside = withSuffix(file, ".corrupt");
-        fs::rename(file, aside, ec);
+        if (!readOnly) {
+            setAside(file);
+        }
     }
+    std::string from = "an empty save";
     if (fs::exists(backupPath(), ec)) {
         if (tryLoad(backupPath(), " backup")) {
             if (!fileExists) {
                 log_.warning("Preferences file " + file.string() +
                              " is missing; starting from its backup.");
             }
-            return;
+            from = "its backup " + backupPath().string();
+        } else if (!readOnly) {
+            // The next save would replace it: keep it as well.
+            setAside(backupPath());
         }
     }
-    values_.clear();
+    if (mainFileDamaged_) {
+        log_.error("Preferences start from " + from + ".");
+    }
+}
+
+void Prefs::removeStrayTemporaries() {
+    // What a save killed half-way leaves: "prefs.json.<random>.tmp" and
+    // "prefs.json.bak.<pid>.new". The data folder serves one game, so none is in use.
+    const std::string name(kFileName);
+    std::error_code ec;
+    std::vector<fs::path> strays;
+    for (const auto& entry : fs::directory_iterator(*directory_, ec)) {
+        const std::string n = entry.path().filename().string();
+        if ((n.starts_with(name + ".") && n.ends_with(".tmp")) ||
+            (n.starts_with(name + ".bak.") && n.ends_with(".new"))) {
+            strays.push_back(entry.path());
+        }
+    }
+    for (const fs::path& stray : strays) {
+        fs::remove(stray, ec);
+    }
+}
+
+fs::path Prefs::setAside(const fs::path& damaged) {
+    // Numbered after the highest number present, so no damaged file replaces another.
+    const std::string prefix = std::string(kFileName) + ".corrupt-";
+    std::vector<std::pair<long, fs::path>> kept;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(*directory_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) {
+            if (const auto n = parseIntText(std::string_view(name).substr(prefix.size()));
+                n && *n > 0) {
+                kept.emplace_back(static_cast<long>(*n), entry.path());
+            }
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    const long next = kept.empty() ? 1 : kept.back().first + 1;
+    const fs::path aside = *directory_ / (prefix + std::to_string(next));
+    fs::rename(damaged, aside, ec);
+    if (ec) {
+        log_.error("Damaged preferences file " + damaged.string() +
+                   " could not be set aside: " + ec.message());
+        return {};
+    }
+    log_.error("Damaged preferences file " + damaged.string() + " was set aside as " +
+               aside.string() + ".");
+    kept.emplace_back(next, aside);
+    while (kept.size() > static_cast<std::size_t>(kMaxCorruptFiles)) {
+        fs::remove(kept.front().second, ec);
+        kept.erase(kept.begin());
+    }
+    return aside;
 }
 
 bool Prefs::tryLoad(const fs::path& path, std::string_view label) {
     try {
-        values_ = deserialize(readWholeFile(path));
+        FileContents contents = parse(readWholeFile(path));
+        for (const std::string& problem : contents.problems) {
+            log_.error("Preferences" + std::string(label) + " file " + path.string() + ": " +
+                       problem);
+        }
+        if (contents.version > kFormatVersion) {
+            log_.warning("Preferences" + std::string(label) + " file " + path.string() +
+                         " is of a newer format (" + std::to_string(contents.version) +
+                         "); it was read as far as this build can, and what it does not know "
+                         "is kept.");
+        }
+        values_ = std::move(contents.values);
+        fileVersion_ = contents.version;
+        unknownMembers_ = std::move(contents.unknownMembers);
+        unknownEntries_ = std::move(contents.unknownEntries);
         return true;
     } catch (const std::exception& e) {
         log_.error("Preferences" + std::string(label) + " file " + path.string() +
@@ -204,6 +289,12 @@ void Prefs::setString(std::string_view key, std::string_view value) {
 
 void Prefs::deleteKey(std::string_view key) {
     checkThread();
+    if (std::erase_if(unknownEntries_, [&](const Json& entry) {
+            std::string name;
+            return readString(entry, "key", name) == FieldRead::Read && name == key;
+        }) > 0) {
+        dirty_ = true;
+    }
     const auto it = values_.find(key);
     if (it != values_.end()) {
         values_.erase(it);
@@ -214,6 +305,7 @@ void Prefs::deleteKey(std::string_view key) {
 void Prefs::deleteAll() {
     checkThread();
     values_.clear();
+    unknownEntries_.clear();
     dirty_ = true;
 }
 
@@ -332,9 +424,27 @@ std::string Prefs::serialize() const {
     std::string out;
     out.reserve(64 + values_.size() * 48);
     out += "{\"version\":";
-    out += std::to_string(kFormatVersion);
+    out += std::to_string(std::max(kFormatVersion, fileVersion_));
+    for (const auto& [name, member] : unknownMembers_.items()) {
+        out.push_back(',');
+        appendJsonString(out, name);
+        out.push_back(':');
+        out += dumpCompact(member);
+    }
     out += ",\"entries\":[";
     bool first = true;
+    for (const Json& entry : unknownEntries_) {
+        std::string key;
+        readString(entry, "key", key);
+        if (values_.contains(key)) {
+            continue;  // this build wrote the key since: its value holds
+        }
+        if (!first) {
+            out.push_back(',');
+        }
+        first = false;
+        out += dumpCompact(entry);
+    }
     for (const auto& [key, value] : values_) {
         if (!first) {
             out.push_back(',');
@@ -366,36 +476,71 @@ std::string Prefs::serialize() const {
 }
 
 std::map<std::string, PrefValue, std::less<>> Prefs::deserialize(std::string_view text) {
-    const Json root = parseJson(text);
+    return parse(text).values;
+}
+
+Prefs::FileContents Prefs::parse(std::string_view text) {
+    FileContents out;
+    const Json root = parseJson(text, &out.problems);
     if (!root.is_object() || !root.contains("entries") || !root["entries"].is_array()) {
         throw JsonError("Preferences file has no entry list.");
     }
-    std::map<std::string, PrefValue, std::less<>> out;
+    if (const auto it = root.find("version"); it != root.end()) {
+        if (const auto version = intFromJson(*it)) {
+            out.version = *version;
+        }
+    }
+    const bool newer = out.version > kFormatVersion;
+    for (const auto& [name, member] : root.items()) {
+        if (name != "version" && name != "entries") {
+            out.unknownMembers[name] = member;
+        }
+    }
     for (const Json& entry : root["entries"]) {
         std::string key;
         std::string type;
         if (readString(entry, "key", key) != FieldRead::Read ||
             readString(entry, "type", type) != FieldRead::Read || !entry.contains("value")) {
-            throw JsonError("Preferences entry is incomplete: " + dumpCompact(entry));
+            if (newer) {
+                out.unknownEntries.push_back(entry);
+                continue;
+            }
+            throw JsonError("Preferences entry is incomplete: " + jsonExcerpt(entry));
         }
         const Json& value = entry["value"];
-        if (type == "int") {
-            const auto v = intFromJson(value);
-            if (!v) {
-                throw JsonError("Preference " + key + " is not an int.");
+        std::optional<PrefValue> read;
+        if (type == "int" && value.is_number()) {
+            if (const auto v = intFromJson(value)) {
+                read = *v;
+            } else if (value.is_number_integer()) {
+                out.problems.push_back("Preference " + key + " is out of the int range (" +
+                                       jsonExcerpt(value) + "); it reads as absent.");
+                continue;
             }
-            out[key] = *v;
-        } else if (type == "float") {
-            const auto v = floatFromJson(value);
-            if (!v) {
-                throw JsonError("Preference " + key + " is not a float.");
+        } else if (type == "float" && (value.is_number() || value.is_string())) {
+            if (const auto v = floatFromJson(value)) {
+                read = *v;
+            } else if (value.is_number()) {
+                out.problems.push_back("Preference " + key + " is out of the float range (" +
+                                       jsonExcerpt(value) + "); it reads as absent.");
+                continue;
             }
-            out[key] = *v;
         } else if (type == "string" && value.is_string()) {
-            out[key] = value.get<std::string>();
-        } else {
-            throw JsonError("Preference " + key + " has an unknown type or value.");
+            read = value.get<std::string>();
+        } else if (newer && type != "int" && type != "float" && type != "string") {
+            out.unknownEntries.push_back(entry);
+            continue;
         }
+        if (!read) {
+            throw JsonError("Preference " + key +
+                            (type == "int"     ? " is not an int."
+                             : type == "float" ? " is not a float."
+                                               : " has an unknown type or value."));
+        }
+        if (out.values.contains(key)) {
+            out.problems.push_back("Preference " + key + " is listed twice; the last one holds.");
+        }
+        out.values[key] = std::move(*read);
     }
     return out;
 }
@@ -408,17 +553,23 @@ void Prefs::save() {
         ++flushCount_;
         return;
     }
+    if (access_ == Access::ReadOnly) {
+        log_.error("Preferences opened read-only were not saved.");
+        return;
+    }
     try {
         const fs::path file = filePath();
         const std::string text = serialize();
         // Keep the current good file as the backup: a hard link, swapped in atomically.
         if (fileIsGood_) {
-            const fs::path staged = withSuffix(backupPath(), ".new");
+            const fs::path staged =
+                withSuffix(backupPath(), "." + std::to_string(::getpid()) + ".new");
             ::unlink(staged.c_str());
             if (::link(file.c_str(), staged.c_str()) == 0) {
-                if (::rename(staged.c_str(), backupPath().c_str()) != 0) {
-                    ::unlink(staged.c_str());
-                }
+                ::rename(staged.c_str(), backupPath().c_str());
+                // rename() leaves both names when the backup already is this file (a save
+                // that failed after linking it): the staged name must still go.
+                ::unlink(staged.c_str());
             }
         }
         writeFileAtomically(file, text);

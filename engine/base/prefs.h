@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -25,16 +26,24 @@ using PrefValue = std::variant<std::int32_t, float, std::string>;
 // Writes are visible to reads at once; save() writes the whole store to "prefs.json" in its
 // directory, crash-safely (new file, flushed to disk, renamed over the old one), keeping the
 // previous good file as "prefs.json.bak". Opening a truncated or corrupt file logs an error
-// and starts from the last good copy (or empty); the corrupt file is kept aside as
-// "prefs.json.corrupt" and never becomes the backup. Main thread only.
+// and starts from the last good copy (or empty); each damaged file is kept aside under its own
+// name, "prefs.json.corrupt-<n>" (the newest kMaxCorruptFiles), and never becomes the backup.
+// A number out of its type's range is an error for that key alone (the key reads as absent);
+// a file of a newer format is read as far as it goes and its unknown parts are written back
+// unchanged. Main thread only.
 class Prefs {
   public:
     static constexpr std::string_view kFileName = "prefs.json";
+    static constexpr int kMaxCorruptFiles = 10;
+
+    // ReadOnly opens the file as the game would read it but changes nothing on disk: a
+    // damaged file is reported and left in place, and save() refuses.
+    enum class Access { ReadWrite, ReadOnly };
 
     // An in-memory store (no file); save() still counts flushes and keeps a saved snapshot.
     explicit Prefs(Log& log);
     // A store backed by kFileName in 'directory' (created on the first save).
-    Prefs(Log& log, std::filesystem::path directory);
+    Prefs(Log& log, std::filesystem::path directory, Access access = Access::ReadWrite);
     // Closing saves unsaved writes, unless the "kill before save" switch is on.
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -74,6 +83,8 @@ class Prefs {
     void relaunch();
 
     bool inMemory() const { return !directory_.has_value(); }
+    // Whether opening found the main file damaged (it was set aside, unless read-only).
+    bool mainFileDamaged() const { return mainFileDamaged_; }
     std::filesystem::path filePath() const;
     std::filesystem::path backupPath() const;
 
@@ -82,16 +93,38 @@ class Prefs {
     // Parses the serialised form; throws JsonError or EngineError when it is not valid.
     static std::map<std::string, PrefValue, std::less<>> deserialize(std::string_view text);
 
+    // A parsed file: the values, what the reader noticed on the way (one message each), and
+    // what this build does not understand, kept to be written back.
+    struct FileContents {
+        std::map<std::string, PrefValue, std::less<>> values;
+        std::vector<std::string> problems;
+        int version = 1;
+        Json unknownMembers = Json::object();  // root members other than version and entries
+        std::vector<Json> unknownEntries;      // entries of a newer format
+    };
+    // Throws JsonError or EngineError when the text is not a usable preferences file.
+    static FileContents parse(std::string_view text);
+
   private:
     void open();
     bool tryLoad(const std::filesystem::path& path, std::string_view label);
+    // Removes the temporary files of saves that were killed half-way.
+    void removeStrayTemporaries();
+    // Renames a damaged file to the next "prefs.json.corrupt-<n>" and prunes the oldest.
+    std::filesystem::path setAside(const std::filesystem::path& damaged);
     void close();
     void checkThread() const;
     void set(std::string_view key, PrefValue value);
 
     Log& log_;
     std::optional<std::filesystem::path> directory_;
+    Access access_ = Access::ReadWrite;
     std::map<std::string, PrefValue, std::less<>> values_;
+    // From a newer build's file: written back as read.
+    int fileVersion_ = 1;
+    Json unknownMembers_ = Json::object();
+    std::vector<Json> unknownEntries_;
+    bool mainFileDamaged_ = false;
     // In-memory mode: what the last save() wrote, for relaunch().
     std::map<std::string, PrefValue, std::less<>> savedSnapshot_;
     // Whether the file on disk is a good copy that may become the backup.

@@ -11,7 +11,7 @@ ContentLoader::ContentLoader(Engine& engine, std::string file)
     : engine_(engine), file_(std::move(file)) {}
 
 std::string ContentLoader::idKey(const Json& id) {
-    return id.is_string() ? id.get<std::string>() : id.dump();
+    return id.is_string() ? id.get<std::string>() : jsonExcerpt(id);
 }
 
 std::unique_ptr<GameObject> ContentLoader::build(const Json& object) {
@@ -34,13 +34,19 @@ std::unique_ptr<GameObject> ContentLoader::buildTree(const Json& json,
     std::unique_ptr<GameObject> object;
     if (json.contains("instance")) {
         const Json& instance = json["instance"];
+        if (instance.is_string()) {
+            if (const auto cycle = engine_.resources().templateCycle(instance.get<std::string>())) {
+                error("template cycle " + *cycle + "; the inner instance is left out");
+                return nullptr;
+            }
+        }
         Handle<GameObject> source =
             instance.is_string() ? engine_.resources().loadObject(instance.get<std::string>())
                                  : Handle<GameObject>();
         if (source) {
             object = engine_.world().cloneDetached(*source);
         } else {
-            error("no template at " + instance.dump() + "; an empty object stands in");
+            error("no template at " + jsonExcerpt(instance) + "; an empty object stands in");
         }
     }
     if (!object) {
@@ -50,7 +56,7 @@ std::unique_ptr<GameObject> ContentLoader::buildTree(const Json& json,
     if (json.contains("id")) {
         const std::string key = idKey(json["id"]);
         if (!objectIds_.emplace(key, object.get()).second) {
-            warning("duplicate object id " + json["id"].dump());
+            warning("duplicate object id " + jsonExcerpt(json["id"]));
         }
     }
     addComponents(*object, json);
@@ -81,7 +87,7 @@ void ContentLoader::applyObjectValues(GameObject& object, const Json& json) {
         const bool ok = FieldTraits<V>::read(json[key], value, *this);
         if (!ok) {
             error(std::string("expected ") + FieldTraits<V>::typeName() + ", got " +
-                  json[key].dump() + "; the default is kept");
+                  jsonExcerpt(json[key]) + "; the default is kept");
         }
         popField();
         return ok;
@@ -152,13 +158,13 @@ void ContentLoader::addComponents(GameObject& object, const Json& json) {
                 component->setEnabled(entry["enabled"].get<bool>());
             } else {
                 pushField("enabled");
-                error("expected bool, got " + entry["enabled"].dump());
+                error("expected bool, got " + jsonExcerpt(entry["enabled"]));
                 popField();
             }
         }
         if (entry.contains("id")) {
             if (!componentIds_.emplace(idKey(entry["id"]), component).second) {
-                warning("duplicate component id " + entry["id"].dump());
+                warning("duplicate component id " + jsonExcerpt(entry["id"]));
             }
         }
         if (entry.contains("fields")) {
@@ -208,7 +214,7 @@ Handle<GameObject> ContentLoader::objectRef(const Json& ref) {
         if (const auto c = componentIds_.find(idKey(ref["ref"])); c != componentIds_.end()) {
             return handleOf(c->second->gameObject());
         }
-        warning("no object with id " + ref["ref"].dump() + "; the reference is empty");
+        warning("no object with id " + jsonExcerpt(ref["ref"]) + "; the reference is empty");
         return {};
     }
     if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
@@ -219,7 +225,7 @@ Handle<GameObject> ContentLoader::objectRef(const Json& ref) {
         }
         return root;
     }
-    warning("a reference needs \"ref\" or \"asset\": " + ref.dump());
+    warning("a reference needs \"ref\" or \"asset\": " + jsonExcerpt(ref));
     return {};
 }
 
@@ -242,7 +248,7 @@ Handle<Component> ContentLoader::componentRef(const Json& ref, bool (*matches)(c
             if (matches(*it->second)) {
                 return handleOf(*it->second);
             }
-            warning("component " + ref["ref"].dump() + " is a " +
+            warning("component " + jsonExcerpt(ref["ref"]) + " is a " +
                     std::string(it->second->typeName()) +
                     ", not of the field's type; the reference is empty");
             return {};
@@ -251,11 +257,12 @@ Handle<Component> ContentLoader::componentRef(const Json& ref, bool (*matches)(c
             if (Handle<Component> found = firstMatching(*it->second)) {
                 return found;
             }
-            warning("object " + ref["ref"].dump() +
+            warning("object " + jsonExcerpt(ref["ref"]) +
                     " has no component of the field's type; the reference is empty");
             return {};
         }
-        warning("no component or object with id " + ref["ref"].dump() + "; the reference is empty");
+        warning("no component or object with id " + jsonExcerpt(ref["ref"]) +
+                "; the reference is empty");
         return {};
     }
     if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
@@ -268,7 +275,7 @@ Handle<Component> ContentLoader::componentRef(const Json& ref, bool (*matches)(c
         }
         return found;
     }
-    warning("a reference needs \"ref\" or \"asset\": " + ref.dump());
+    warning("a reference needs \"ref\" or \"asset\": " + jsonExcerpt(ref));
     return {};
 }
 
@@ -282,7 +289,7 @@ std::shared_ptr<Asset> ContentLoader::assetRef(const Json& ref, bool (*matches)(
     } else if (ref.is_object() && ref.contains("asset") && ref["asset"].is_string()) {
         path = ref["asset"].get<std::string>();
     } else {
-        warning("an asset reference needs a path: " + ref.dump());
+        warning("an asset reference needs a path: " + jsonExcerpt(ref));
         return nullptr;
     }
     std::shared_ptr<Asset> asset = engine_.resources().loadAsset(path);

@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/delayed_calls.h"
@@ -36,7 +37,7 @@ std::vector<std::string> readBuildList(const std::filesystem::path& contentDir, 
             if (name.is_string()) {
                 names.push_back(name.get<std::string>());
             } else {
-                log.error("build.json: scene names are strings, not " + name.dump());
+                log.error("build.json: scene names are strings, not " + jsonExcerpt(name));
             }
         }
     } catch (const std::exception& e) {
@@ -54,6 +55,9 @@ Engine::Engine(EngineConfig config)
       files_(config_.dataDir),
       registry_(log_) {
     gCurrent = this;
+    if (config_.connectLog) {
+        config_.connectLog(log_);
+    }
     prefs_ = config_.dataDir.empty() ? std::make_unique<Prefs>(log_)
                                      : std::make_unique<Prefs>(log_, config_.dataDir);
     memory_ = config_.memory ? config_.memory : std::make_shared<ProcessMemoryControl>();
@@ -202,7 +206,10 @@ void Engine::physicsSteps() {
     // The tolerance keeps float rounding from skipping a step the clock has reached.
     // A time scale above 1 lengthens the game frame past the cap; the steps of one frame stay
     // within what the longest frame allows, and the excess is dropped.
-    const int maxSteps = step > 0.0 ? static_cast<int>(std::ceil(time_.maxFrameTime() / step)) : 0;
+    // Counted in a type that saturates, so no step the clock accepts can overflow it.
+    constexpr double kStepLimit = 100000.0;
+    const double wanted = step > 0.0 ? std::ceil(time_.maxFrameTime() / step) : 0.0;
+    const int maxSteps = static_cast<int>(std::clamp(wanted, 0.0, kStepLimit));
     int steps = 0;
     while (physicsAccumulator_ + 1e-6 >= step && step > 0.0) {
         if (steps++ == maxSteps) {

@@ -45,6 +45,9 @@ struct EngineConfig {
     // null: the production memory control.
     std::shared_ptr<MemoryControl> memory;
     std::uint32_t randomSeed = 12345u;
+    // Called with the engine's log before anything is read (the preferences, build.json), so
+    // errors of start-up already reach wherever the caller sends the log.
+    std::function<void(Log&)> connectLog;
 };
 
 // The running engine: owns the world of objects, the clocks, the content, the services, and

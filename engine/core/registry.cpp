@@ -259,8 +259,8 @@ void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, co
         } else if (!field->read) {
             reader.warning("is run-time state; not read from content");
         } else if (!field->read(owner, value, reader)) {
-            reader.error(std::string("expected ") + field->typeName + ", got " + value.dump() +
-                         "; the default is kept");
+            reader.error(std::string("expected ") + field->typeName + ", got " +
+                         jsonExcerpt(value) + "; the default is kept");
         }
         reader.popField();
     }
@@ -348,6 +348,15 @@ void remapHandle(Handle<Component>& handle, const CloneMap& map) {
             handle = handleOf(*copy);
         }
     }
+}
+
+void reportOutOfRange(const Json& json, const FieldRange& range, FieldReader& reader) {
+    const auto number = [](double v) { return formatFloat(static_cast<float>(v)); };
+    const std::string bounds =
+        range.min == -std::numeric_limits<double>::max()
+            ? "a finite number of at most " + number(range.max)
+            : "a finite number from " + number(range.min) + " to " + number(range.max);
+    reader.error(jsonExcerpt(json) + " is not " + bounds + "; the default is kept");
 }
 
 void FieldReader::pushField(std::string_view name) {

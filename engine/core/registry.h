@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -296,7 +298,7 @@ struct FieldTraits<std::vector<T>> {
             if (!ok) {
                 // Reported here, naming the entry; the whole array keeps its default.
                 reader.error(std::string("expected ") + FieldTraits<T>::typeName() + ", got " +
-                             json[i].dump() + "; the array keeps its default");
+                             jsonExcerpt(json[i]) + "; the array keeps its default");
             }
             reader.popField();
             if (!ok) {
@@ -349,13 +351,28 @@ using FieldTable = std::vector<FieldInfo>;
 void readFieldTable(const std::vector<const FieldInfo*>& fields, void* owner, const Json& json,
                     FieldReader& reader);
 
+// The plausible values of a number read from content. A value outside them, or not finite, is
+// logged (naming the object and field) and the field keeps its default: the constructor's
+// value. Bounds exist where a wild value would hang, exhaust memory or poison a simulation.
+struct FieldRange {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+};
+// A duration the game waits on: finite and at most an hour (values below zero keep the
+// meaning each reader gives them).
+inline constexpr FieldRange kDurationRange{-std::numeric_limits<double>::max(), 3600.0};
+
+// Logs a value refused by its FieldRange.
+void reportOutOfRange(const Json& json, const FieldRange& range, FieldReader& reader);
+
 // Sets one field of `owner` from JSON as content would (tools, scripts); references cannot be
 // given this way. Returns false (logged) when the value does not fit or the field is state.
 bool setFieldFromJson(const ComponentRegistry& registry, const FieldInfo& field, void* owner,
                       const Json& json);
 
 template <class Owner, class Base, class V>
-FieldInfo makeField(std::string_view name, V Owner::*member) {
+FieldInfo makeField(std::string_view name, V Owner::*member,
+                    std::optional<FieldRange> range = std::nullopt) {
     static_assert(std::is_default_constructible_v<V>, "field types must be default-constructible");
     FieldInfo f;
     f.name = std::string(name);
@@ -367,9 +384,29 @@ FieldInfo makeField(std::string_view name, V Owner::*member) {
             return static_cast<Owner&>(*static_cast<Base*>(p));
         }
     };
-    f.read = [member, ownerOf](void* owner, const Json& json, FieldReader& reader) {
-        return FieldTraits<V>::read(json, ownerOf(owner).*member, reader);
-    };
+    if constexpr (std::is_arithmetic_v<V>) {
+        if (range) {
+            f.read = [member, ownerOf, r = *range](void* owner, const Json& json,
+                                                   FieldReader& reader) {
+                V value = ownerOf(owner).*member;
+                if (!FieldTraits<V>::read(json, value, reader)) {
+                    return false;
+                }
+                const double d = static_cast<double>(value);
+                if (std::isfinite(d) && d >= r.min && d <= r.max) {
+                    ownerOf(owner).*member = value;
+                } else {
+                    reportOutOfRange(json, r, reader);
+                }
+                return true;
+            };
+        }
+    }
+    if (!f.read) {
+        f.read = [member, ownerOf](void* owner, const Json& json, FieldReader& reader) {
+            return FieldTraits<V>::read(json, ownerOf(owner).*member, reader);
+        };
+    }
     f.copy = [member, ownerOf](void* target, const void* source) {
         ownerOf(target).*member = ownerOf(const_cast<void*>(source)).*member;
     };
@@ -517,6 +554,14 @@ class ComponentBuilder {
         type_->fields.push_back(makeField<Owner, Component>(name, member));
         return *this;
     }
+    // A number field with plausible bounds (see FieldRange).
+    template <class Owner, class V>
+    ComponentBuilder& field(std::string_view name, V Owner::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<Owner, T>, "field of another class");
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<Owner, Component>(name, member, range));
+        return *this;
+    }
     // Run-time state shown to inspectors through a getter; never read from content or copied.
     template <class Owner, class V>
     ComponentBuilder& state(std::string_view name, V (Owner::*getter)() const) {
@@ -595,6 +640,12 @@ class RecordBuilder {
         type_->fields.push_back(makeField<T, void>(name, member));
         return *this;
     }
+    template <class V>
+    RecordBuilder& field(std::string_view name, V T::*member, FieldRange range) {
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<T, void>(name, member, range));
+        return *this;
+    }
 
   private:
     RecordType* type_;
@@ -608,6 +659,13 @@ class AssetBuilder {
     AssetBuilder& field(std::string_view name, V Owner::*member) {
         static_assert(std::is_base_of_v<Owner, T>, "field of another class");
         type_->fields.push_back(makeField<Owner, Asset>(name, member));
+        return *this;
+    }
+    template <class Owner, class V>
+    AssetBuilder& field(std::string_view name, V Owner::*member, FieldRange range) {
+        static_assert(std::is_base_of_v<Owner, T>, "field of another class");
+        static_assert(std::is_arithmetic_v<V>, "only numbers have a range");
+        type_->fields.push_back(makeField<Owner, Asset>(name, member, range));
         return *this;
     }
 

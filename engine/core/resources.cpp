@@ -56,12 +56,25 @@ Handle<GameObject> Resources::loadObject(std::string_view path) {
     if (const auto it = templates_.find(key); it != templates_.end()) {
         return handleOf(*it->second);
     }
-    if (assets_.count(key) || missing_.count(key) || key.empty()) {
+    if (assets_.count(key) || missing_.count(key) || key.empty() || templateCycle(key)) {
         return {};
     }
     loadFile(key);
     const auto it = templates_.find(key);
     return it == templates_.end() ? Handle<GameObject>() : handleOf(*it->second);
+}
+
+std::optional<std::string> Resources::templateCycle(std::string_view path) const {
+    const std::string key = normalize(path);
+    const auto at = std::find(building_.begin(), building_.end(), key);
+    if (at == building_.end()) {
+        return std::nullopt;
+    }
+    std::string chain;
+    for (auto it = at; it != building_.end(); ++it) {
+        chain += *it + " -> ";
+    }
+    return chain + key;
 }
 
 bool Resources::loadFile(const std::string& path) {
@@ -88,8 +101,14 @@ bool Resources::loadFile(const std::string& path) {
     const std::string type = json["type"].get<std::string>();
     ContentLoader loader(engine_, label);
     if (type == "Template") {
-        std::unique_ptr<GameObject> root =
-            json.contains("root") ? loader.build(json["root"]) : nullptr;
+        std::unique_ptr<GameObject> root;
+        {
+            // Popped however the build ends.
+            building_.push_back(path);
+            const std::unique_ptr<std::vector<std::string>, void (*)(std::vector<std::string>*)>
+                pop(&building_, [](std::vector<std::string>* b) { b->pop_back(); });
+            root = json.contains("root") ? loader.build(json["root"]) : nullptr;
+        }
         if (!root) {
             engine_.log().error(label + ": a template needs a \"root\" object");
             missing_[path] = true;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class Resources {
     // The root of a template. Templates are inert: no callbacks, never in queries; their
     // components are readable as they are.
     Handle<GameObject> loadObject(std::string_view path);
+    // When the template at 'path' is being built right now (so instancing it would never end),
+    // the chain of templates that leads back to it: "A -> B -> A".
+    std::optional<std::string> templateCycle(std::string_view path) const;
 
     // Direct entries of a folder ("CarPrefabs" or "CarPrefabs/") that hold a T, in the folder's
     // order: the names listed in its "_order.json" first, the rest sorted by name.
@@ -77,6 +81,7 @@ class Resources {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> assets_;
     std::map<std::string, std::unique_ptr<GameObject>, std::less<>> templates_;
     std::map<std::string, bool, std::less<>> missing_;  // paths known to hold nothing usable
+    std::vector<std::string> building_;                 // templates being built, outermost first
     int unloadUnusedCalls_ = 0;
 };
 

@@ -14,10 +14,12 @@ void Time::setTimeScale(float scale) {
     pendingTimeScale_ = scale < 0.0f ? 0.0f : scale;
 }
 
-void Time::setFixedStep(float seconds) {
-    if (seconds > 0.0f && std::isfinite(seconds)) {
-        fixedStep_ = seconds;
+bool Time::setFixedStep(float seconds) {
+    if (!(seconds >= kMinFixedStep && seconds <= kMaxFixedStep)) {
+        return false;
     }
+    fixedStep_ = seconds;
+    return true;
 }
 
 void Time::setMaxFrameTime(float seconds) {

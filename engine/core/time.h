@@ -29,9 +29,14 @@ class Time {
     // Negative or NaN values are taken as 0.
     void setTimeScale(float scale);
 
+    // The fixed steps the loop can run: a smaller one would make a frame run for ever, a
+    // larger one would make the simulation meaningless.
+    static constexpr float kMinFixedStep = 0.0005f;
+    static constexpr float kMaxFixedStep = 0.1f;
     float fixedStep() const { return fixedStep_; }
-    // Values of zero or less are refused (the step stays as it was).
-    void setFixedStep(float seconds);
+    // Values outside kMinFixedStep..kMaxFixedStep (and NaN) are refused: the step stays as it
+    // was and the call returns false.
+    bool setFixedStep(float seconds);
     bool inPhysicsStep() const { return inPhysicsStep_; }
 
     // The cap on one frame's game time (and with it the physics steps of one frame).

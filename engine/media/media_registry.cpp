@@ -33,7 +33,9 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
     reg.asset<Texture>("Texture").field("width", &Texture::width).field("height", &Texture::height);
     reg.asset<RenderTexture, Texture>("RenderTexture").field("depth", &RenderTexture::depth);
     reg.asset<Sprite>("Sprite").field("texture", &Sprite::texture);
-    reg.asset<AudioClip>("AudioClip").field("length", &AudioClip::length);
+    reg.asset<AudioClip>("AudioClip")
+        .field("length", &AudioClip::length)
+        .field("file", &AudioClip::file);
     Material::Register(reg);
     Mesh::Register(reg);
 
@@ -184,9 +186,9 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("inTangent", &TweenCurveKey::inTangent)
         .field("outTangent", &TweenCurveKey::outTangent);
     reg.add<UiTweener>("UiTweener")
-        .field("duration", &UiTweener::duration)
+        .field("duration", &UiTweener::duration, kDurationRange)
         .field("curve", &UiTweener::curveKeys)
-        .field("startDelay", &UiTweener::startDelay)
+        .field("startDelay", &UiTweener::startDelay, kDurationRange)
         .field("style", &UiTweener::style)
         .field("ignoreTimeScale", &UiTweener::ignoreTimeScale)
         .field("onFinished", &UiTweener::onFinished)

@@ -10,6 +10,24 @@
 
 namespace engine {
 
+namespace {
+
+// Plausible physical values from content (SI units): far wider than any real vehicle or prop,
+// narrow enough that the simulation stays finite.
+constexpr FieldRange kBodyMass{1e-3, 1e6};
+constexpr FieldRange kWheelMass{1e-3, 1e4};
+constexpr FieldRange kWheelRadius{1e-3, 10};
+constexpr FieldRange kSuspension{0, 10};
+constexpr FieldRange kOffset{-10, 10};
+constexpr FieldRange kSpring{0, 1e8};
+constexpr FieldRange kDamper{0, 1e7};
+constexpr FieldRange kFraction{-10, 10};
+constexpr FieldRange kFrictionPoint{0, 100};
+constexpr FieldRange kDrag{0, 1e4};
+constexpr FieldRange kAngularVelocity{0, 1e4};
+
+}  // namespace
+
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     using namespace engine::physics;
 
@@ -29,21 +47,21 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .field("layersThatDoNotCollide", &PhysicsSettings::layersThatDoNotCollide);
 
     registry.record<JointSpring>("JointSpring")
-        .field("spring", &JointSpring::spring)
-        .field("damper", &JointSpring::damper)
-        .field("targetPosition", &JointSpring::targetPosition);
+        .field("spring", &JointSpring::spring, kSpring)
+        .field("damper", &JointSpring::damper, kDamper)
+        .field("targetPosition", &JointSpring::targetPosition, kFraction);
     registry.record<WheelFrictionCurve>("WheelFrictionCurve")
-        .field("extremumSlip", &WheelFrictionCurve::extremumSlip)
-        .field("extremumValue", &WheelFrictionCurve::extremumValue)
-        .field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
-        .field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
-        .field("stiffness", &WheelFrictionCurve::stiffness);
+        .field("extremumSlip", &WheelFrictionCurve::extremumSlip, kFrictionPoint)
+        .field("extremumValue", &WheelFrictionCurve::extremumValue, kFrictionPoint)
+        .field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip, kFrictionPoint)
+        .field("asymptoteValue", &WheelFrictionCurve::asymptoteValue, kFrictionPoint)
+        .field("stiffness", &WheelFrictionCurve::stiffness, kFrictionPoint);
 
     registry.add<Rigidbody>("Rigidbody")
-        .field("mass", &Rigidbody::mass)
-        .field("drag", &Rigidbody::drag)
-        .field("angularDrag", &Rigidbody::angularDrag)
-        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .field("mass", &Rigidbody::mass, kBodyMass)
+        .field("drag", &Rigidbody::drag, kDrag)
+        .field("angularDrag", &Rigidbody::angularDrag, kDrag)
+        .field("maxAngularVelocity", &Rigidbody::maxAngularVelocity, kAngularVelocity)
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("interpolate", &Rigidbody::interpolate)
@@ -108,11 +126,11 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .field("angularYZDrive", &ConfigurableJoint::angularYZDrive);
 
     registry.add<WheelColliderComponent>("WheelCollider")
-        .field("mass", &WheelColliderComponent::mass)
-        .field("radius", &WheelColliderComponent::radius)
-        .field("wheelDampingRate", &WheelColliderComponent::wheelDampingRate)
-        .field("suspensionDistance", &WheelColliderComponent::suspensionDistance)
-        .field("forceAppPointDistance", &WheelColliderComponent::forceAppPointDistance)
+        .field("mass", &WheelColliderComponent::mass, kWheelMass)
+        .field("radius", &WheelColliderComponent::radius, kWheelRadius)
+        .field("wheelDampingRate", &WheelColliderComponent::wheelDampingRate, kDrag)
+        .field("suspensionDistance", &WheelColliderComponent::suspensionDistance, kSuspension)
+        .field("forceAppPointDistance", &WheelColliderComponent::forceAppPointDistance, kOffset)
         .field("center", &WheelColliderComponent::center)
         .field("suspensionSpring", &WheelColliderComponent::suspensionSpring)
         .field("forwardFriction", &WheelColliderComponent::forwardFriction)

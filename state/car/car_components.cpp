@@ -33,10 +33,11 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
         .field("dirtRoadMaterial", &DrivingSceneLink::dirtRoadMaterial)
         .field("rimSparkleAudio", &DrivingSceneLink::rimSparkleAudio);
     registry.add<Kelvo_Skidmarks>("Kelvo_Skidmarks")
-        .field("maxMarks", &Kelvo_Skidmarks::maxMarks)
+        .field("maxMarks", &Kelvo_Skidmarks::maxMarks, engine::FieldRange{1, 65536})
         .field("markWidth", &Kelvo_Skidmarks::markWidth)
         .field("groundOffset", &Kelvo_Skidmarks::groundOffset);
-    registry.add<CarDriveLog>("CarDriveLog").field("interval", &CarDriveLog::interval);
+    registry.add<CarDriveLog>("CarDriveLog")
+        .field("interval", &CarDriveLog::interval, engine::kDurationRange);
     registry.add<Terrain>("Terrain")
         .field("size", &Terrain::size)
         .field("alphamapWidth", &Terrain::alphamapWidth)

@@ -121,8 +121,12 @@ void Kelvo_CarControllerV3::Awake() {
     slowed = true;
 
     Kelvo_Settings& settings = KelvoSettings();
-    if (settings.overrideFixedTimeStep) {
-        engine().time().setFixedStep(settings.fixedTimeStep);
+    if (settings.overrideFixedTimeStep && !engine().time().setFixedStep(settings.fixedTimeStep)) {
+        engine().log().error(
+            "Kelvo_Settings.fixedTimeStep " + engine::formatFloat(settings.fixedTimeStep) +
+            " is outside " + engine::formatFloat(engine::Time::kMinFixedStep) + " to " +
+            engine::formatFloat(engine::Time::kMaxFixedStep) + " s; the step stays " +
+            engine::formatFloat(engine().time().fixedStep()) + " s");
     }
 
     rigid = gameObject().component<engine::physics::Rigidbody>();
@@ -306,6 +310,15 @@ void Kelvo_CarControllerV3::Inputs() {
 }
 
 void Kelvo_CarControllerV3::FixedUpdate() {
+    if (engine::physics::Body* body = BodyOf(rigid)) {
+        const CarMotion now{body->position(), body->rotation(), body->velocity(),
+                            body->angularVelocity()};
+        if (const auto reset = stateGuard.check(now, engine().log(), gameObject().name())) {
+            body->setPose(reset->position, reset->rotation);
+            body->setVelocity(reset->velocity);
+            body->setAngularVelocity(reset->angularVelocity);
+        }
+    }
     if (TheManager::menu) {
         return;
     }

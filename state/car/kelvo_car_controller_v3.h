@@ -10,6 +10,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/core/static_event.h"
+#include "state/car/car_state_guard.h"
 #include "state/car/wheel_torque.h"
 
 namespace engine {
@@ -52,6 +53,8 @@ class Kelvo_CarControllerV3 : public engine::Component {
 
     // Body.
     engine::Handle<engine::physics::Rigidbody> rigid;
+    // Puts the body back at its last finite pose should it ever go non-finite.
+    CarStateGuard stateGuard;
     bool sleepingRigid = false;
     bool AIController = false;
 

@@ -16,6 +16,13 @@ namespace {
 constexpr int kControllerPriority = 100;
 constexpr int kWheelPriority = 110;
 
+// Plausible drivetrain values from content; anything wider makes the car's state non-finite.
+constexpr engine::FieldRange kTorque{0, 1e6};
+constexpr engine::FieldRange kRpm{0, 1e5};
+constexpr engine::FieldRange kInertia{0, 1e3};
+constexpr engine::FieldRange kForceFactor{-1e5, 1e5};
+constexpr engine::FieldRange kSpeed{0, 1e4};
+
 }  // namespace
 
 void RegisterKelvoCarController(engine::ComponentRegistry& registry) {
@@ -58,11 +65,11 @@ void RegisterKelvoCarController(engine::ComponentRegistry& registry) {
         .field("runEngineAtAwake", &C::runEngineAtAwake)
         .field("autoReverse", &C::autoReverse)
         .field("semiAutomaticGear", &C::semiAutomaticGear)
-        .field("engineTorque", &C::engineTorque)
-        .field("brakeTorque", &C::brakeTorque)
-        .field("maxEngineRPM", &C::maxEngineRPM)
-        .field("minEngineRPM", &C::minEngineRPM)
-        .field("engineInertia", &C::engineInertia)
+        .field("engineTorque", &C::engineTorque, kTorque)
+        .field("brakeTorque", &C::brakeTorque, kTorque)
+        .field("maxEngineRPM", &C::maxEngineRPM, kRpm)
+        .field("minEngineRPM", &C::minEngineRPM, kRpm)
+        .field("engineInertia", &C::engineInertia, kInertia)
         .field("useRevLimiter", &C::useRevLimiter)
         .field("useExhaustFlame", &C::useExhaustFlame)
         .field("useClutchMarginAtFirstGear", &C::useClutchMarginAtFirstGear)
@@ -73,12 +80,12 @@ void RegisterKelvoCarController(engine::ComponentRegistry& registry) {
         .field("antiRollFrontHorizontal", &C::antiRollFrontHorizontal)
         .field("antiRollRearHorizontal", &C::antiRollRearHorizontal)
         .field("antiRollVertical", &C::antiRollVertical)
-        .field("downForce", &C::downForce)
-        .field("maxspeed", &C::maxspeed)
+        .field("downForce", &C::downForce, kForceFactor)
+        .field("maxspeed", &C::maxspeed, kSpeed)
         .field("totalGears", &C::totalGears)
-        .field("gearShiftingDelay", &C::gearShiftingDelay)
+        .field("gearShiftingDelay", &C::gearShiftingDelay, engine::kDurationRange)
         .field("gearShiftingThreshold", &C::gearShiftingThreshold)
-        .field("clutchInertia", &C::clutchInertia)
+        .field("clutchInertia", &C::clutchInertia, kInertia)
         .field("autoGenerateGearCurves", &C::autoGenerateGearCurves)
         .field("autoGenerateTargetSpeedsForChangingGear",
                &C::autoGenerateTargetSpeedsForChangingGear)
@@ -119,7 +126,7 @@ void RegisterKelvoCarController(engine::ComponentRegistry& registry) {
         .field("applyCounterSteering", &C::applyCounterSteering)
         .field("NoS", &C::NoS)
         .field("NoSConsumption", &C::NoSConsumption)
-        .field("NoSRegenerateTime", &C::NoSRegenerateTime)
+        .field("NoSRegenerateTime", &C::NoSRegenerateTime, engine::kDurationRange)
         .field("useNOS", &C::useNOS)
         .field("useTurbo", &C::useTurbo)
         .field("speedArrow", &C::speedArrow)

@@ -1,6 +1,7 @@
 #include "state/car/kelvo_settings.h"
 
 #include "engine/core/registry.h"
+#include "engine/core/time.h"
 #include "engine/media/audio/audio_clip.h"
 #include "state/car/car_asset.h"
 
@@ -21,7 +22,8 @@ void RegisterKelvoSettings(engine::ComponentRegistry& registry) {
     registry.asset<S>("Kelvo_Settings")
         .field("toolbarSelectedIndex", &S::toolbarSelectedIndex)
         .field("overrideFixedTimeStep", &S::overrideFixedTimeStep)
-        .field("fixedTimeStep", &S::fixedTimeStep)
+        .field("fixedTimeStep", &S::fixedTimeStep,
+               engine::FieldRange{engine::Time::kMinFixedStep, engine::Time::kMaxFixedStep})
         .field("maxAngularVelocity", &S::maxAngularVelocity)
         .field("behaviorType", &S::behaviorType)
         .field("useFixedWheelColliders", &S::useFixedWheelColliders)

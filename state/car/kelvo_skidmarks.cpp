@@ -44,11 +44,15 @@ void Kelvo_Skidmarks::RebuildMesh() {
     if (!mesh) {
         return;
     }
-    // Rebuilt every frame a wheel slips: the corners are handed over whole, and the triangles,
-    // which depend only on the number of quads, are made again only when that number changes.
-    skidmarks.BuildMesh(shape_, SkidmarkStreams::Positions);
+    // Rebuilt every frame a wheel slips: the streams are handed over whole (the colours' alpha
+    // is each mark's intensity, which drawing fades by), and the triangles, which depend only
+    // on the number of quads, are made again only when that number changes.
+    skidmarks.BuildMesh(shape_, SkidmarkStreams::All);
     const std::size_t quads = shape_.vertices.size() / 4;
     mesh->setVertices(std::move(shape_.vertices));
+    mesh->setNormals(std::move(shape_.normals));
+    mesh->setColors(std::move(shape_.colors));
+    mesh->setUv(std::move(shape_.uv));
     if (mesh.get() != trianglesMesh_ || mesh->triangles().size() != quads * 6) {
         mesh->setTriangles(SkidmarkTriangles(quads));
         trianglesMesh_ = mesh.get();

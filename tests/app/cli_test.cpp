@@ -131,6 +131,14 @@ TEST_F(CliTest, UsageErrorsExitWithStatusTwo) {
         {"play", "--headless", "--log", "loud"},
         {"play", "--headless", "--script"},
         {"play", "--turbo"},
+        {"play", "--window"},
+        {"play", "--window", "1280"},
+        {"play", "--window", "1280x"},
+        {"play", "--window", "x720"},
+        {"play", "--window", "1280x720x2"},
+        {"play", "--window", "-1280x720"},
+        {"play", "--window", "10x10"},
+        {"play", "--window", "99999x720"},
         {"play", "--headless", "--seed", "-1"},
         {"play", "--headless", "--seed", "many"},
         {"play", "--headless", "--now", "yesterday"},
@@ -149,6 +157,17 @@ TEST_F(CliTest, PlayWithoutHeadlessAndNoDisplaySaysSo) {
     ::unsetenv("WAYLAND_DISPLAY");
     EXPECT_EQ(run({"play", "--data-dir", dir_.string()}), 2);
     EXPECT_NE(err_.str().find("no display"), std::string::npos);
+    EXPECT_EQ(run({"play", "--window", "800x600", "--fullscreen", "--data-dir", dir_.string()}), 2);
+    EXPECT_NE(err_.str().find("no display"), std::string::npos);
+}
+
+TEST(WindowSizeTest, ReadsWidthByHeight) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(app::ParseWindowSize("1920x1080", w, h));
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+    EXPECT_FALSE(app::ParseWindowSize("1920X1080", w, h));
+    EXPECT_EQ(w, 1920) << "a refused size changes nothing";
 }
 
 }  // namespace

@@ -238,6 +238,17 @@ TEST_F(HeadlessPlayTest, ADamagedSaveFoundWhileTheEngineStartsIsReported) {
     EXPECT_NE(err_.str().find("is damaged"), std::string::npos) << err_.str();
 }
 
+TEST_F(HeadlessPlayTest, AScreenshotWithoutADisplayStopsWithStatusTwo) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(play("frames 2\nscreenshot shot.png\nscene\n"), 2);
+    EXPECT_NE(err_.str().find("line 2: screenshot needs a display"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(out_.str().find("active scene"), std::string::npos) << "the script stops there";
+    EXPECT_FALSE(fs::exists("shot.png"));
+    EXPECT_EQ(play("screenshot\n"), 2) << "the file is required";
+}
+
 TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
     EXPECT_EQ(playFile(dir_ / "absent.script"), 2);
     EXPECT_NE(err_.str().find("cannot read the script"), std::string::npos);

@@ -16,6 +16,8 @@ class AudioClip : public Asset {
 
     // Seconds.
     float length = 0.0f;
+    // The WAV file the desktop plays, relative to the content folder; empty is silent.
+    std::string file;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ void Mesh::Register(ComponentRegistry& reg) {
 
 void Mesh::setVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
+    ++revision_;
 }
 
 void Mesh::recalculateNormals() {

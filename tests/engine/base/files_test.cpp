@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "engine/base/error.h"
 #include "temp_dir.h"
@@ -35,6 +39,73 @@ TEST(FilesTest, FailuresThrowEngineError) {
     std::filesystem::create_directories(dir.path() / "folder");
     EXPECT_THROW(files.writeAllText("folder", "x"), EngineError);  // a directory is in the way
     EXPECT_THROW(files.readAllText("folder"), EngineError);
+}
+
+// Two writers of one file each use their own temporary name: with a shared one, the second
+// writer's rename found the file gone and half the saves failed.
+TEST(FilesTest, ConcurrentWritersOfOneFileNeverFailOrMixTexts) {
+    TempDir dir;
+    const auto path = dir.path() / "prefs.json";
+    const std::string texts[] = {std::string(20000, 'a'), std::string(30000, 'b')};
+    std::atomic<int> failures = 0;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> writers;
+    for (const std::string& text : texts) {
+        writers.emplace_back([&, text] {
+            for (int i = 0; i < 200; ++i) {
+                try {
+                    writeFileAtomically(path, text);
+                } catch (const EngineError&) {
+                    ++failures;
+                }
+            }
+        });
+    }
+    int damaged = 0;
+    std::thread reader([&] {
+        while (!stop) {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) {
+                const std::string read = readWholeFile(path);
+                if (read != texts[0] && read != texts[1]) {
+                    ++damaged;
+                }
+            }
+        }
+    });
+    for (auto& w : writers) {
+        w.join();
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(damaged, 0);
+    // Nothing but the file itself is left behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(FilesTest, AFolderLockIsHeldByOneOwnerAtATime) {
+    TempDir dir;
+    const auto folder = dir.path() / "data";
+    auto first = FolderLock::acquire(folder, std::chrono::milliseconds(0));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    // A second owner waits its time, then gives up.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FolderLock::acquire(folder, std::chrono::milliseconds(200)).has_value());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    // Released while someone waits: the waiter gets it.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.reset();
+    });
+    EXPECT_TRUE(FolderLock::acquire(folder, std::chrono::seconds(2)).has_value());
+    release.join();
+    EXPECT_THROW(FolderLock::acquire("/proc/version/x", std::chrono::milliseconds(0)), EngineError);
 }
 
 TEST(FilesTest, DefaultDataDirectoryFollowsXdg) {

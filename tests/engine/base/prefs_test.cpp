@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "temp_dir.h"
@@ -29,6 +34,38 @@ void saveTwoGenerations(Prefs& prefs) {
     prefs.setInt("Gen", 2);
     prefs.save();
 }
+
+// Every file name in a folder, sorted.
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// While alive, writes beyond 'bytes' fail as on a full disk (EFBIG instead of a signal).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 std::int32_t savedGen(const fs::path& file) {
     return std::get<std::int32_t>(Prefs::deserialize(readWholeFile(file)).at("Gen"));
@@ -178,6 +215,9 @@ TEST(PrefsTest, DamagedFilesFallBackToTheLastGoodCopy) {
         {"wrong shape", R"([1,2,3])"},
         {"bad entry", R"({"version":1,"entries":[{"key":"Gen","type":"int","value":"x"}]})"},
         {"unknown type", R"({"version":1,"entries":[{"key":"Gen","type":"blob","value":1}]})"},
+        // Deep enough to exhaust the stack of any recursive pass over the tree.
+        {"nested 100k deep", R"({"version":1,"entries":[)" + std::string(100000, '[') +
+                                 std::string(100000, ']') + "]}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,10 +229,13 @@ TEST(PrefsTest, DamagedFilesFallBackToTheLastGoodCopy) {
         }
         writeRaw(dir.path() / "prefs.json", c.damaged);
         {
+            log.clear();
             Prefs prefs(log, dir.path());
-            EXPECT_EQ(log.count(LogLevel::Error), 1u);
+            EXPECT_TRUE(log.containsSubstring(LogLevel::Error, "is damaged and was not loaded"));
+            EXPECT_TRUE(log.containsSubstring(LogLevel::Error, "was set aside as"));
+            EXPECT_TRUE(log.containsSubstring(LogLevel::Error, "start from its backup"));
             EXPECT_EQ(prefs.getInt("Gen", -1), 1);
-            EXPECT_TRUE(fs::exists(dir.path() / "prefs.json.corrupt"));
+            EXPECT_EQ(readWholeFile(dir.path() / "prefs.json.corrupt-1"), c.damaged);
             prefs.setInt("Gen", 3);
             prefs.save();
             // The backup is still the last good copy, not the damaged text.
@@ -209,7 +252,7 @@ TEST(PrefsTest, DamagedFileWithoutBackupStartsEmpty) {
     writeRaw(dir.path() / "prefs.json", "{{{{");
     Prefs prefs(log, dir.path());
     EXPECT_TRUE(prefs.keys().empty());
-    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Preferences start from an empty save."));
     // A missing file is no error at all.
     TempDir fresh;
     Log quiet;
@@ -231,22 +274,30 @@ TEST(PrefsTest, MissingMainFileRecoversFromBackup) {
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
 }
 
-TEST(PrefsTest, ASaveThatCannotWriteIsLoggedAndKeepsTheData) {
+// A full disk, as the file size limit makes it: the save fails, is logged, keeps the data in
+// memory and the old file on disk, and leaves no temporary file. The second failed save used to
+// leave "prefs.json.bak.new" behind (the backup was already that file, so its rename did
+// nothing).
+TEST(PrefsTest, ASaveThatCannotWriteIsLoggedAndLeavesNothingBehind) {
     TempDir dir;
     Log log;
     Prefs prefs(log, dir.path() / "sub");
     prefs.setInt("Gen", 1);
     prefs.save();
-    // Put a directory where the temporary file goes, so the write fails.
-    fs::create_directories(dir.path() / "sub" / "prefs.json.tmp");
-    prefs.setInt("Gen", 2);
-    prefs.save();
-    EXPECT_EQ(log.count(LogLevel::Error), 1u);
+    {
+        FileSizeLimit full(512);
+        prefs.setInt("Gen", 2);
+        prefs.setString("Big", std::string(4096, 'x'));
+        prefs.save();
+        prefs.save();
+    }
+    EXPECT_EQ(log.count(LogLevel::Error), 2u);
     EXPECT_EQ(prefs.getInt("Gen"), 2);
     EXPECT_TRUE(prefs.hasUnsavedChanges());
     EXPECT_EQ(prefs.flushCount(), 1);
-    fs::remove(dir.path() / "sub" / "prefs.json.tmp");
     EXPECT_EQ(savedGen(prefs.filePath()), 1);
+    EXPECT_EQ(filesIn(dir.path() / "sub"),
+              (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
 }
 
 TEST(PrefsTest, UseFromAnotherThreadIsLogged) {

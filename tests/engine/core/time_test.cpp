@@ -99,11 +99,18 @@ TEST_F(TimeTest, AFastTimeScaleStillCapsTheStepsOfOneFrame) {
 }
 
 TEST_F(TimeTest, FixedStepIsSettableAndBadValuesAreRefused) {
-    time().setFixedStep(0.01f);
+    EXPECT_TRUE(time().setFixedStep(0.01f));
     EXPECT_EQ(time().fixedStep(), 0.01f);
-    time().setFixedStep(0.0f);
-    time().setFixedStep(-1.0f);
+    // Tiny steps once made the step count overflow and a frame run for ever.
+    for (float bad : {0.0f, -1.0f, 1e-45f, 1e-9f, 0.0004f, 0.2f, std::nanf(""),
+                      std::numeric_limits<float>::infinity()}) {
+        EXPECT_FALSE(time().setFixedStep(bad)) << bad;
+    }
     EXPECT_EQ(time().fixedStep(), 0.01f);
+    EXPECT_TRUE(time().setFixedStep(engine::Time::kMinFixedStep));
+    frame(1.0f);  // the longest frame at the smallest step ends
+    EXPECT_NEAR(counter->steps, time().maxFrameTime() / engine::Time::kMinFixedStep, 1.0);
+    EXPECT_TRUE(time().setFixedStep(0.01f));
     time().setTimeScale(-3.0f);
     EXPECT_EQ(time().timeScale(), 0.0f);
 }

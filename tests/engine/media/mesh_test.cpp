@@ -56,5 +56,39 @@ TEST(MeshData, VerticesAreCopiesAndBadTrianglesAreLeftOut) {
     EXPECT_NEAR(mesh.normals()[0].magnitude(), 1.0f, 1e-5f);
 }
 
+// A drawing cache re-uploads a mesh when its revision moves: every stream a game writes (the
+// dents' vertices, the skidmarks' colours) must move it, and reading must not.
+TEST(MeshData, EveryWriteMovesTheRevisionAndCopiesKeepTheStreams) {
+    Mesh mesh("m", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+    int last = mesh.revision();
+    const std::function<void()> writes[] = {
+        [&] {
+            mesh.setVertices({{0, 0, 0}, {2, 0, 0}, {0, 0, 2}});
+        },
+        [&] {
+            mesh.setTriangles({0, 2, 1});
+        },
+        [&] {
+            mesh.setNormals({{0, 1, 0}, {0, 1, 0}, {0, 1, 0}});
+        },
+        [&] {
+            mesh.setColors({Color(1, 1, 1, 0.5f), Color::white(), Color::white()});
+        },
+        [&] {
+            mesh.setUv({{0, 0}, {1, 0}, {0, 1}});
+        },
+    };
+    for (std::size_t i = 0; i < std::size(writes); ++i) {
+        writes[i]();
+        EXPECT_GT(mesh.revision(), last) << "write " << i;
+        last = mesh.revision();
+    }
+    (void)mesh.vertices();
+    EXPECT_EQ(mesh.revision(), last);
+    const Mesh copy = mesh;
+    EXPECT_EQ(copy.colors(), mesh.colors());
+    EXPECT_EQ(copy.uv().size(), 3u);
+}
+
 }  // namespace
 }  // namespace engine

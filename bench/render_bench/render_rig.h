@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/window/window_system.h"
+
+// The game's engine on one scene (by default the render test scene: ground, the reference car,
+// a camera) under a hidden 1280x720 window, settled for a second of game time.
+struct RenderRig {
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<engine::window::WindowSystem> window;
+
+    // Empty window with the reason in `error` when there is no display.
+    static RenderRig make(std::string& error, const std::string& scene = "RenderTest");
+};

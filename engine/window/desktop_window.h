@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/math/vector2.h"
+
+struct SDL_Window;
+
+namespace engine::window {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // A window nobody sees (screenshots of a headless run under a virtual display).
+    bool hidden = false;
+    bool vsync = true;
+    std::string title = "driftyard";
+};
+
+// One SDL window with an OpenGL 3.3 core context, current on the thread that opened it.
+class DesktopWindow {
+  public:
+    // Empty with the reason in `error` when there is no display or no GL 3.3.
+    static std::unique_ptr<DesktopWindow> open(const WindowOptions& options, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // The drawable size in pixels.
+    Vector2 pixelSize() const;
+    void setSize(int width, int height);
+    void swap();
+    bool vsync() const { return vsync_; }
+    SDL_Window* sdl() const { return window_; }
+
+  private:
+    DesktopWindow(SDL_Window* window, void* context, bool vsync)
+        : window_(window), context_(context), vsync_(vsync) {}
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+};
+
+// True when a window could be opened: an X11 or Wayland display is named.
+bool displayAvailable();
+
+}  // namespace engine::window

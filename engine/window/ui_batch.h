@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/base/math/vector2.h"
+#include "engine/window/font_atlas.h"
+#include "engine/window/gl_program.h"
+#include "engine/window/scene_renderer.h"
+#include "engine/window/ui_painter.h"
+
+namespace engine::window {
+
+// Collects rectangles and text in layout pixels and draws them in one call over the frame,
+// blended, in the order they came. Needs a current GL 3.3 context.
+class UiBatch : public UiSink {
+  public:
+    // A font that cannot be read leaves text undrawn; `error` says why.
+    UiBatch(const WindowLook& look, std::string& error);
+    ~UiBatch() override;
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    void rect(const Rect& area, const Color& color) override;
+    void text(std::string_view text, const Rect& area, float size, const Color& color) override;
+    void glow(const Vector2& centre, float radius, const Color& color) override;
+    // Text with its first line's top left corner at `topLeft`.
+    void textAt(std::string_view text, const Vector2& topLeft, float size, const Color& color);
+
+    // Draws what was collected onto a viewport whose layout is `layout` pixels, then empties.
+    void flush(const Vector2& viewportPixels, const Vector2& layout, DrawStats& stats);
+
+  private:
+    void quad(const Rect& area, float u0, float v0, float u1, float v1, const Color& color);
+
+    FontAtlas font_;
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, texture_ = 0;
+    std::vector<float> vertices_;  // x, y, u, v, r, g, b, a
+};
+
+}  // namespace engine::window
