@@ -13,6 +13,7 @@
 #include "app/window_player.h"
 #include "engine/base/files.h"
 #include "engine/base/json.h"
+#include "platform/firebase/firebase_stand_in.h"
 
 #ifdef __linux__
 #include <unistd.h>
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  driftyard play --headless [--script FILE] [--data-dir DIR] [--content DIR] [--log LEVEL] "
     "[--ads MODE]\n"
     "                 [--device-log] [--seed N] [--now START] [--device FILE]\n"
+    "                 [--remote-config FILE] [--fetch ok|offline|throttled|pending|error]\n"
+    "                 [--firebase available|unavailable] [--country-url URL]\n"
     "  driftyard prefs list [--data-dir DIR]\n"
     "  driftyard prefs get KEY [--data-dir DIR]\n"
     "  driftyard prefs set KEY int|float|string VALUE [--data-dir DIR]\n"
@@ -117,6 +120,22 @@ std::string ReadOptions(const std::vector<std::string>& args, size_t from, PlayO
             if (!value(v))
                 return "--device needs a file";
             play.deviceFile = v;
+        } else if (a == "--remote-config") {
+            if (!value(v))
+                return "--remote-config needs a file";
+            play.remoteConfig = v;
+        } else if (a == "--fetch") {
+            if (!value(v) || !firebase::ParseFetchOutcome(v))
+                return "--fetch takes ok, offline, throttled, pending or error";
+            play.fetch = v;
+        } else if (a == "--firebase") {
+            if (!value(v) || (v != "available" && v != "unavailable"))
+                return "--firebase takes available or unavailable";
+            play.firebaseAvailable = v == "available";
+        } else if (a == "--country-url") {
+            if (!value(v))
+                return "--country-url needs a URL";
+            play.countryUrl = v;
         } else if (a.rfind("--", 0) == 0) {
             return "unknown option '" + a + "'";
         } else {

@@ -24,6 +24,11 @@ struct PlayOptions {
     std::optional<std::uint32_t> seed;  // none: the engine's fixed seed
     std::string now;                    // "system", an ISO date-time, or empty for the default
     std::optional<std::filesystem::path> deviceFile;
+    // The remote values; none: <data-dir>/remote-config.json when it exists.
+    std::optional<std::filesystem::path> remoteConfig;
+    std::string fetch;  // ok|offline|throttled|pending|error; empty: ok with a file, else offline
+    bool firebaseAvailable = true;
+    std::string countryUrl;    // the country service; empty: none configured
     std::string ads = "fill";  // the ad stand-ins: fill, fail:CODE or off
     // The desktop window (without --headless).
     int windowWidth = 1280;

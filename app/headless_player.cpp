@@ -11,11 +11,15 @@
 #include "app/game_setup.h"
 #include "app/play_log.h"
 #include "app/prefs_command.h"
+#include "app/remote_config_file.h"
 #include "app/script/parser.h"
 #include "app/script/runner.h"
 #include "app/start_instant.h"
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
+#include "platform/firebase/firebase_stand_in.h"
+#include "platform/http/country_service.h"
+#include "platform/review/review_stand_in.h"
 
 namespace app {
 namespace {
@@ -40,6 +44,40 @@ void SetStartInstant(engine::Engine& engine, const PlayOptions& options) {
     if (start) {
         engine.time().setWallNow(*start);
     }
+}
+
+// The services on their real-clock timings, serving the remote values file.
+void InstallServices(engine::Engine& engine, const PlayOptions& options, std::ostream& out) {
+    firebase::FirebaseStandIn& services = firebase::FirebaseStandIn::of(engine);
+    std::optional<std::filesystem::path> file = options.remoteConfig;
+    if (!file) {
+        const std::filesystem::path beside = options.dataDir / "remote-config.json";
+        std::error_code ec;
+        if (std::filesystem::exists(beside, ec)) {
+            file = beside;
+        }
+    }
+    std::optional<RemoteValues> values;
+    if (file) {
+        values = LoadRemoteValues(*file, engine.log());
+    }
+    firebase::FetchOutcome outcome =
+        options.fetch.empty()
+            ? firebase::FetchOutcome::Ok
+            : firebase::ParseFetchOutcome(options.fetch).value_or(firebase::FetchOutcome::Ok);
+    if (values) {
+        services.setServerValues(std::move(*values));
+    } else if (outcome == firebase::FetchOutcome::Ok) {
+        outcome = firebase::FetchOutcome::Offline;  // nothing to serve
+    }
+    services.setAutomatic({options.firebaseAvailable ? firebase::DependencyStatus::Available
+                                                     : firebase::DependencyStatus::UnavailableOther,
+                           outcome});
+    services.setEventListener([&out](const std::string& line) { out << line << '\n'; });
+    platform::http::CountryService::of(engine).baseUrl = options.countryUrl;
+    review::ReviewStandIn& store = review::ReviewStandIn::of(engine);
+    store.setAutomatic(true);
+    store.setListener([&out](const std::string& line) { out << line << '\n'; });
 }
 
 }  // namespace
@@ -103,6 +141,7 @@ int RunHeadless(const PlayOptions& options, std::ostream& out, std::ostream& err
     SetStartInstant(engine, options);
     InstallSystems(engine);
     InstallAdStandIns(engine, options.ads, out);
+    InstallServices(engine, options, out);
     engine.scenes().addChangeListener(
         [&out](const std::string& name, int) { out << "scene " << name << '\n'; });
     if (!engine.start()) {

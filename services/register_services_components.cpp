@@ -10,11 +10,15 @@
 #include "services/ads/ads_manager.h"
 #include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
+#include "services/ads/legacy/country_checker.h"
 #include "services/ads/scene_ad_components.h"
 #include "services/ads/zq_admob.h"
+#include "services/analytics/analytics_manager.h"
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
+#include "services/analytics/zq_session_analytics_manager.h"
 #include "services/rating/inapp_review_manager.h"
+#include "services/rating/rate_us_popup.h"
 
 namespace {
 
@@ -31,8 +35,6 @@ void RegisterAdEnums(engine::ComponentRegistry& reg) {
                       {"BottomRight", P::BottomRight}});
     reg.enumNames<AdController::CustomMrecPos>({{"Top", AdController::CustomMrecPos::Top},
                                                 {"Bottom", AdController::CustomMrecPos::Bottom}});
-    using A = ZQAnalysisManager::AnalyticsType;
-    reg.enumNames<A>({{"NONE", A::NONE}, {"ENGINE", A::ENGINE}, {"FIREBASE", A::FIREBASE}});
     using G = platform::admob::AdPosition;
     reg.enumNames<G>({{"Top", G::Top},
                       {"Bottom", G::Bottom},
@@ -134,7 +136,15 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
         .method("NativeBannerLoadSuccessful", &AdController::NativeBannerLoadSuccessful)
         .method("NativeBannerLoadingFailed", &AdController::NativeBannerLoadingFailed)
         .method("unregisterMRecEvents", &AdController::unregisterMRecEvents);
-    reg.add<InappReviewManager>("InappReviewManager");
+    reg.add<InappReviewManager>("InappReviewManager")
+        .method("showRateMenu", &InappReviewManager::showRateMenu);
+    reg.add<RateUsPopup>("RateUsPopup")
+        .field("rateUsBG", &RateUsPopup::rateUsBG)
+        .field("rateUsPanel", &RateUsPopup::rateUsPanel)
+        .field("thankYouPanel", &RateUsPopup::thankYouPanel)
+        .field("stars", &RateUsPopup::stars)
+        .field("timerCount", &RateUsPopup::timerCount)
+        .method("StarClick", &RateUsPopup::StarClick);
     reg.add<AdsSettings>("AdsSettings")
         .field("deviceSettings", &AdsSettings::deviceSettings)
         .field("lowEndDevices", &AdsSettings::lowEndDevices);
@@ -152,11 +162,41 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<AdmobInitlizationManager>("AdmobInitlizationManager");
     reg.add<AppOpenAdLauncher>("AppOpenAdLauncher");
     reg.add<GoogleAppTrackingConstants>("GoogleAppTrackingConstants");
+    reg.enumNames<AnalyticsType>(
+        {{"ENGINE", AnalyticsType::ENGINE},
+         {"FIREBASE", AnalyticsType::FIREBASE},
+         {"FACEBOOK", AnalyticsType::FACEBOOK},
+         {"NONE", AnalyticsType::NONE},
+         {"FIREBASE_AND_GAMEANALYTICS", AnalyticsType::FIREBASE_AND_GAMEANALYTICS}});
     reg.add<ZQAnalysisManager>("ZQAnalysisManager")
         .field("adController", &ZQAnalysisManager::adController)
         .field("analyticsType", &ZQAnalysisManager::analyticsType)
-        .field("sendAnalytics", &ZQAnalysisManager::sendAnalytics);
+        .field("OnFirebaseInitialized", &ZQAnalysisManager::OnFirebaseInitialized)
+        .field("OnRemoteConfigInitialized", &ZQAnalysisManager::OnRemoteConfigInitialized)
+        .field("sendAnalytics", &ZQAnalysisManager::sendAnalytics)
+        .method("FetchFireBase", &ZQAnalysisManager::FetchFireBase)
+        .method("InitGameAnalytics", &ZQAnalysisManager::InitGameAnalytics);
+    using Session = ZQSessionAnalyticsManager;
+    reg.add<Session>("ZQSessionAnalyticsManager")
+        .field("for1minutes", &Session::for1minutes)
+        .field("for2minutes", &Session::for2minutes)
+        .field("for3minutes", &Session::for3minutes)
+        .field("for4minutes", &Session::for4minutes)
+        .field("for5minutes", &Session::for5minutes)
+        .field("for10minutes", &Session::for10minutes)
+        .field("for15inutes", &Session::for15inutes)
+        .field("for20inutes", &Session::for20inutes)
+        .field("for25inutes", &Session::for25inutes)
+        .field("for30inutes", &Session::for30inutes)
+        .field("for35inutes", &Session::for35inutes)
+        .field("for40inutes", &Session::for40inutes)
+        .field("for45inutes", &Session::for45inutes)
+        .field("for50inutes", &Session::for50inutes)
+        .field("currentMinutes", &Session::currentMinutes);
+    reg.add<AnalyticsManager>("AnalyticsManager")
+        .field("TimeSpentAnalytics", &AnalyticsManager::TimeSpentAnalytics);
     reg.add<ZQRemoteConfig>("ZQRemoteConfig");
+    reg.add<CountryCheck::CountryChecker>("CountryChecker");
     reg.add<AdmobRewardedInterstitialManager>("AdmobRewardedInterstitialManager");
     reg.add<IdleMrecManager>("IdleMrecManager");
     reg.add<LowIntersititialManager>("LowIntersititialManager");
@@ -173,6 +213,9 @@ void ResetServicesStatics() {
     AppOpenAdLauncher::ResetStatics();
     ZQAnalysisManager::ResetStatics();
     ZQRemoteConfig::ResetStatics();
+    ZQSessionAnalyticsManager::ResetStatics();
+    CountryCheck::CountryChecker::ResetStatics();
+    AnalyticsManager::ResetStatics();
     AdConstants::ResetStatics();
     AdsIds::ResetStatics();
     AdmobRewardedInterstitialManager::ResetStatics();

@@ -170,6 +170,7 @@ const CommandTable& Commands() {
         AddPlayerCarCommands(t);
         AddCarCommands(t);
         AddAdCommands(t);
+        AddDeviceCommands(t);
         AddWindowCommands(t);
         return t;
     }();

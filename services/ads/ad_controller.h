@@ -108,7 +108,7 @@ class AdController : public engine::Component {
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
-    void StartAdController();
+    virtual void StartAdController();
 
     // --- full-screen ads ---
     virtual void ShowAd(AdType kind, const std::string& placement, std::function<void()> action);

@@ -33,6 +33,13 @@ class ZQRemoteConfig : public engine::Component {
     static inline bool Mrec_rateus = true;
     static inline bool Mrec_flag = true;
 
+    // Replaces every value by the activated remote one, in table order. A key whose remote
+    // text cannot be read keeps its value (logged) and the rest are still read. The log filter
+    // is settled right after "deviceIds", before the other keys are read.
+    static void FetchRemoteVariables();
+    // Every message on a listed device, warnings and worse elsewhere.
+    static void SetLogStatus();
+
     // Back to the built-in values.
     static void ResetStatics();
 };

@@ -54,7 +54,9 @@ TEST_F(BuildCarScriptTest, BuildsTheSavedCarInTheDrivingScene) {
     ASSERT_EQ(play(std::string(kSavedCar) + "build-car CarStartPosition\nframes 2\nscene\n"), 0)
         << err_.str();
     EXPECT_NE(err_.str().find("Creating car 010"), std::string::npos) << err_.str();
-    EXPECT_EQ(err_.str().find("rror"), std::string::npos) << err_.str();
+    // No error-level line (an info line may mention an error, as the offline fetch's does).
+    EXPECT_EQ(err_.str().find("error: "), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str().find("exception: "), std::string::npos) << err_.str();
     EXPECT_NE(out_.str().find("scene GamePlayScene\n"), std::string::npos);
 }
 

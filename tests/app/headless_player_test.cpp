@@ -49,12 +49,12 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
         << err_.str();
     const std::string out = out_.str();
-    // The ad stand-ins' own lines (an app-open ad on the splash) stand between the scenes;
-    // the save listing follows the last scene.
+    // The ad stand-ins' own lines (an app-open ad on the splash) and the analytics they send
+    // stand between the scenes; the save listing follows the last scene.
     std::istringstream lines(out);
     std::string scenes;
     for (std::string line; std::getline(lines, line) && line.find('\t') == std::string::npos;) {
-        if (line.rfind("ad ", 0) != 0) {
+        if (line.rfind("ad ", 0) != 0 && line.rfind("analytics ", 0) != 0) {
             scenes += line + "\n";
         }
     }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/game_setup.h"
+#include "app/remote_config_file.h"
 #include "app/script/parser.h"
 #include "engine/base/log.h"
 #include "engine/base/prefs.h"
@@ -13,6 +14,9 @@
 #include "engine/core/resources.h"
 #include "engine/core/scenes.h"
 #include "fuzz_harness.h"
+#include "platform/firebase/firebase_stand_in.h"
+#include "services/analytics/json_helper.h"
+#include "services/analytics/zq_remote_config.h"
 
 namespace fuzz {
 namespace {
@@ -139,6 +143,38 @@ std::vector<Reader> Readers() {
     readers.push_back({"script", {ReadFile(kContent / "demo.script")}, [] {
                            return ReadInput([](std::string_view input) {
                                (void)app::script::ParseScript(input);
+                           });
+                       }});
+
+    // The remote values file, served and read into the remote switches as a fetch would.
+    readers.push_back({"remote-config", {ReadFile(kContent / "remote-config.example.json")}, [] {
+                           auto game = std::make_shared<GameOnScratch>("fuzz-remote");
+                           return ReadInput([game](std::string_view input) {
+                               const app::RemoteValuesRead read =
+                                   app::ParseRemoteValues(std::string(input));
+                               if (!read.values) {
+                                   return;
+                               }
+                               firebase::FirebaseStandIn& services =
+                                   firebase::FirebaseStandIn::of(*game->engine);
+                               services.setServerValues(*read.values);
+                               services.FetchAsync(0);
+                               services.finishFetch(firebase::FetchOutcome::Ok);
+                               services.ActivateAsync();
+                               services.finishActivation();
+                               ZQRemoteConfig::FetchRemoteVariables();
+                               ZQRemoteConfig::ResetStatics();
+                               game->engine->log().clear();
+                           });
+                       }});
+
+    // A remote list of texts ("deviceIds").
+    readers.push_back({"remote-list", {"[\"dev-1\",\"dev-2\"]", "[]"}, [] {
+                           return ReadInput([](std::string_view input) {
+                               try {
+                                   (void)JsonHelper::FromJson(std::string(input));
+                               } catch (const engine::JsonError&) {
+                               }
                            });
                        }});
 

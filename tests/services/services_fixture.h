@@ -57,6 +57,10 @@ class RecordingAdController : public AdController {
     void ShowBannerAd(BannerAdTypes kind, const std::string& placement) override {
         calls->push_back(std::string("ShowBannerAd ") + KindName(kind) + " " + placement);
     }
+    void StartAdController() override {
+        calls->push_back("StartAdController");
+        startTimes.push_back(engine().time().realTime());
+    }
     void HideMRec() override { calls->push_back("HideMRec"); }
     void HideBanner() override { calls->push_back("HideBanner"); }
     bool IsInterstitialAdAvailable() override { return interstitialReady; }
@@ -65,6 +69,7 @@ class RecordingAdController : public AdController {
 
     CallLog* calls = nullptr;
     std::function<void()> lastAction;
+    std::vector<double> startTimes;  // real time of each StartAdController
     bool interstitialReady = true;
     bool interTimeComplete = true;
     bool rewardedReady = true;
@@ -72,9 +77,14 @@ class RecordingAdController : public AdController {
 
 class RecordingAdmob : public ZqAdmob {
   public:
+    void Init() override {
+        calls->push_back("wrapper Init");
+        initTimes.push_back(engine().time().realTime());
+    }
     void ShowBanner() override { calls->push_back("wrapper ShowBanner"); }
     void HideBanner() override { calls->push_back("wrapper HideBanner"); }
     CallLog* calls = nullptr;
+    std::vector<double> initTimes;
 };
 
 class RecordingAnalytics : public ZQAnalysisManager {
@@ -82,6 +92,13 @@ class RecordingAnalytics : public ZQAnalysisManager {
     void CustomEvent(const std::string& name) override { calls->push_back("event " + name); }
     CallLog* calls = nullptr;
 };
+
+// Harness options over the shipped content folder.
+inline testsupport::HarnessOptions ShippedContent() {
+    testsupport::HarnessOptions options;
+    options.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
+    return options;
+}
 
 // A fresh engine with the service components, the service statics reset around it.
 class ServicesTest : public ::testing::Test {
