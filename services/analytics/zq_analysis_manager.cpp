@@ -207,19 +207,19 @@ void ZQAnalysisManager::StartAdsOnce() {
 }
 
 engine::Routine ZQAnalysisManager::StartAdsInitilization() {
-    ZqAdmob* admob = ZqAdmob::Instance.get();
-    if (admob == nullptr) {
-        // The scene holds no ad networks (a build without them): nothing to start.
-        GameLog().info("The AdMob wrapper is missing: neither ad network is started.");
+    if (ZqAdmob* admob = ZqAdmob::Instance.get()) {
+        admob->Init();
+    } else {
+        // Without the second network the mediation layer must still start.
+        GameLog().error("ZqAdmob instance is missing: AdMob is not initialised.");
+    }
+    co_await engine::WaitForRealSeconds{1.0f};
+    AdController* controller = adController.get();
+    if (controller == nullptr) {
+        GameLog().error("ZQAnalysisManager has no ad controller: the ads are not started.");
         co_return;
     }
-    admob->Init();
-    co_await engine::WaitForRealSeconds{1.0f};
-    if (AdController* controller = adController.get()) {
-        controller->StartAdController();
-    } else {
-        GameLog().error("The ad controller is missing: the mediation network is not started.");
-    }
+    controller->StartAdController();
 }
 
 std::optional<firebase::ConfigValue> ZQAnalysisManager::RemoteValue(const std::string& name) {

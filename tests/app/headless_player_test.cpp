@@ -279,7 +279,20 @@ TEST_F(HeadlessPlayTest, MissingScriptIsAUsageError) {
 
 namespace {
 
-class HeadlessAdsTest : public HeadlessPlayTest {};
+class HeadlessAdsTest : public HeadlessPlayTest {
+  protected:
+    // The output without the analytics lines the ad layer sends between its own.
+    std::string adLines() const {
+        std::istringstream in(out_.str());
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("analytics ", 0) != 0) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
+    }
+};
 
 // The splash shows one app-open ad per launch, named after the launch; with the ads off a
 // rewarded request grants at once.
@@ -288,7 +301,7 @@ TEST_F(HeadlessAdsTest, TheSplashAppOpenAdIsNamedByLaunchAndTheAdsCanBeSwitchedO
     ASSERT_EQ(play(script), 0) << err_.str();
     EXPECT_NE(out_.str().find("ad appopen shown AppOpenFirstTime\n"), std::string::npos);
     EXPECT_NE(
-        out_.str().find("ad rewarded shown grg_csh_btn\nad rewarded closed\nreward grg_csh_btn\n"),
+        adLines().find("ad rewarded shown grg_csh_btn\nad rewarded closed\nreward grg_csh_btn\n"),
         std::string::npos)
         << out_.str();
     out_.str("");

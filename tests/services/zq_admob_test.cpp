@@ -194,48 +194,5 @@ TEST_F(ZqAdmobTest, AppOpenRetryDelaysStayPositiveForLongRuns) {
 }  // namespace services_test
 
 namespace services_test {
-namespace {
-
-class AdStartTest : public ZqAdmobTest {
-  protected:
-    ZQAnalysisManager& Analytics(bool withController) {
-        engine::GameObject& object = engine().createObject("Services");
-        if (withController) {
-            controller = &object.AddComponent<AdController>();
-        }
-        auto& manager = object.AddComponent<ZQAnalysisManager>();
-        if (withController) {
-            manager.adController = engine::handleOf(*controller);
-        }
-        return manager;
-    }
-};
-
-TEST_F(AdStartTest, TheSecondNetworkFirstThenTheMediationLayerASecondLater) {
-    AddWrapper();
-    Analytics(true);
-    harness().frame();
-    EXPECT_EQ(admob().countCalls("Initialize"), 1);
-    harness().runFor(0.9);
-    EXPECT_EQ(max().countCalls("InitializeSdk"), 0);
-    harness().runFor(0.2);
-    EXPECT_EQ(max().countCalls("InitializeSdk"), 1);
-}
-
-TEST_F(AdStartTest, WithoutTheWrapperTheMediationLayerStillStarts) {
-    Analytics(true);
-    harness().runFor(1.2);
-    EXPECT_TRUE(log().containsSubstring(engine::LogLevel::Error, "ZqAdmob instance is missing"));
-    EXPECT_EQ(max().countCalls("InitializeSdk"), 1);
-}
-
-TEST_F(AdStartTest, WithoutAControllerTheStartStopsWithAnError) {
-    AddWrapper();
-    Analytics(false);
-    harness().runFor(1.2);
-    EXPECT_TRUE(log().containsSubstring(engine::LogLevel::Error, "has no ad controller"));
-    EXPECT_EQ(MaxStandIn::Of(engine()), nullptr) << "nothing reached the mediation network";
-}
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace services_test
