@@ -4,8 +4,10 @@
 
 namespace platform {
 
-DeliveryThread::DeliveryThread(ErrorReporter reporter)
-    : reporter_(std::move(reporter)), thread_([this] { run(); }) {}
+DeliveryThread::DeliveryThread(ErrorReporter reporter, std::string failureText)
+    : reporter_(std::move(reporter)),
+      failureText_(std::move(failureText)),
+      thread_([this] { run(); }) {}
 
 DeliveryThread::~DeliveryThread() {
     {
@@ -49,7 +51,7 @@ void DeliveryThread::run() {
             failure = "unknown error";
         }
         if (!failure.empty() && reporter_) {
-            reporter_("A callback on a service thread failed: " + failure);
+            reporter_(failureText_ + failure);
         }
         lock.lock();
         busy_ = false;

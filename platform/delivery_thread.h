@@ -18,7 +18,9 @@ class DeliveryThread {
   public:
     using ErrorReporter = std::function<void(const std::string& message)>;
 
-    explicit DeliveryThread(ErrorReporter reporter = {});
+    // `failureText` leads the report of a job that threw, naming whose thread it was.
+    explicit DeliveryThread(ErrorReporter reporter = {},
+                            std::string failureText = "A callback on a service thread failed: ");
     // Finishes the delivered jobs, then joins.
     ~DeliveryThread();
     DeliveryThread(const DeliveryThread&) = delete;
@@ -32,11 +34,13 @@ class DeliveryThread {
         waitIdle();
     }
     bool onThisThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    std::thread::id id() const { return thread_.get_id(); }
 
   private:
     void run();
 
     ErrorReporter reporter_;
+    std::string failureText_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;

@@ -25,9 +25,12 @@ LoadAdError LoadAdError::FromName(std::string_view name) {
 }
 
 AdmobStandIn::AdmobStandIn(engine::Engine& engine)
-    : engine_(engine), thread_([&engine](const std::string& message) {
-          engine.log().error(message);  // the log is safe from any thread
-      }) {}
+    : engine_(engine),
+      thread_(
+          [&engine](const std::string& message) {
+              engine.log().error(message);  // the log is safe from any thread
+          },
+          "Exception in an ad network callback: ") {}
 
 AdmobStandIn* AdmobStandIn::Of(engine::Engine& engine) {
     return engine.findSystem<AdmobStandIn>();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
-#include "platform/ads/admob/callback_thread.h"
+#include "platform/delivery_thread.h"
 
 namespace engine {
 class Engine;
@@ -203,7 +203,7 @@ class AdmobStandIn : public engine::EngineSystem {
     std::vector<std::shared_ptr<BannerView>> views_;
     AppOpenLoadCallback appOpenCallback_;
     std::shared_ptr<AppOpenAd> shownAppOpen_;
-    CallbackThread thread_;  // last: joined before the members above go
+    DeliveryThread thread_;  // last: joined before the members above go
 };
 
 }  // namespace platform::admob

@@ -11,10 +11,10 @@
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/wheel_collider_component.h"
 #include "state/car/car_lens_flares.h"
+#include "state/car/kelvo_damage_persistence.h"
 #include "state/car/layer_editor.h"
 #include "state/car/part_properties.h"
 #include "state/car/stock_car_properties.h"
-#include "state/car/kelvo_damage_persistence.h"
 #include "tests/state/car/car_assembly_scene.h"
 
 namespace car_test {
