@@ -131,9 +131,14 @@ std::vector<Reader> Readers() {
                  engine.resources().clear();
                  if (engine::Handle<engine::GameObject> root =
                          engine.resources().loadObject("Fuzz/Input")) {
-                     engine::GameObject& copy = engine.instantiate(*root);
+                     // The copy may destroy itself while it runs (a timed destroyer in the
+                     // template), so it is held by handle.
+                     const engine::Handle<engine::GameObject> copy =
+                         engine::handleOf(engine.instantiate(*root));
                      frames(engine, 3);
-                     engine.destroy(copy);
+                     if (copy) {
+                         engine.destroy(*copy);
+                     }
                      frames(engine, 1);
                  }
                  (void)engine.resources().loadAsset("Fuzz/Input");
