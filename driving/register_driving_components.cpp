@@ -9,6 +9,7 @@
 #include "driving/controls/steering_wheel.h"
 #include "driving/event_markers.h"
 #include "driving/game_play_manager.h"
+#include "driving/hud/register_hud_components.h"
 #include "driving/menu_controller.h"
 #include "driving/nav_arrow.h"
 #include "driving/trigger_data.h"
@@ -362,6 +363,7 @@ void RegisterDrivingComponents(engine::ComponentRegistry& registry) {
     RegisterTriggerData(registry);
     RegisterMenuController(registry);
     RegisterControls(registry);
+    RegisterHudComponents(registry);
 }
 
 void ResetDrivingStatics() {
@@ -371,6 +373,7 @@ void ResetDrivingStatics() {
     ArrowsControlButton::ResetStatics();
     GasButton::ResetStatics();
     NOSButton::ResetStatics();
+    ResetHudStatics();
 }
 
 void AddDrivingResetHooks(engine::Engine& engine) {

@@ -5,6 +5,15 @@
 #include "state/scene/scene_names.h"
 #include "state/the_manager.h"
 
+void SceneLoaderManager::LoadThroughLoader(engine::Engine& engine, const std::string& target,
+                                           bool restoreTime) {
+    sceneNameToLoad = target;
+    if (restoreTime) {
+        engine.time().setTimeScale(1.0f);
+    }
+    engine.scenes().load(std::string(SceneNames::Loader));
+}
+
 std::string SceneLoaderManager::ResolveTarget() const {
     engine::Engine& e = engine();
     const std::string fallback(SceneNames::MainMenuGarage);

@@ -26,6 +26,11 @@ class SceneLoaderManager : public engine::Component {
 
     static void ResetStatics() { sceneNameToLoad.reset(); }
 
+    // What every exit of a scene does: stores target, restores time scale 1 unless told not
+    // to, and loads "Loader".
+    static void LoadThroughLoader(engine::Engine& engine, const std::string& target,
+                                  bool restoreTime = true);
+
     // The scene this pass will load: the stored target, or "MainMenuGarage" (with a logged
     // error) when none is stored, it is not in the build or it is "Loader" itself.
     std::string ResolveTarget() const;
