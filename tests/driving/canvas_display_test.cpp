@@ -102,7 +102,8 @@ TEST(CanvasSettingsTest, WeatherWithoutEffectsOnlyWarns) {
     WeatherHandler& weather = hud.AddWeather();
     weather.WeatherParticles.clear();
     weather.SelectRandomWeather();
-    EXPECT_TRUE(hud.engine().log().containsSubstring(engine::LogLevel::Warning, "no weather effects"));
+    EXPECT_TRUE(
+        hud.engine().log().containsSubstring(engine::LogLevel::Warning, "no weather effects"));
 }
 
 TEST(CanvasSettingsTest, ClosingThePanelSavesTheSliders) {
