@@ -1,12 +1,10 @@
 #include "driving/hud/register_hud_components.h"
 
 #include "driving/game_play_manager.h"
-#include "driving/hud/car_nos.h"
 #include "driving/hud/drift_calculator.h"
 #include "driving/hud/select_options.h"
 #include "driving/hud/settings_manager.h"
 #include "driving/hud/ui_handler.h"
-#include "driving/hud/weather_handler.h"
 #include "driving/hud/world_pickups.h"
 #include "driving/menu_controller.h"
 #include "engine/core/registry.h"
@@ -14,8 +12,8 @@
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/render/camera.h"
-#include "engine/media/render/effects.h"
 #include "platform/minimap/minimap_stand_ins.h"
+#include "state/car/car_nos.h"
 #include "state/car/kelvo_car_controller_v3.h"
 
 namespace {
@@ -96,11 +94,6 @@ void RegisterDisplay(engine::ComponentRegistry& reg) {
         .method("ToggleSettingsPanel", &S::ToggleSettingsPanel)
         .method("SetTrafficDensity", &S::SetTrafficDensity);
 
-    reg.add<WeatherHandler>("WeatherHandler")
-        .field("WeatherParticles", &WeatherHandler::WeatherParticles)
-        .field("DisableWeatherParticles", &WeatherHandler::DisableWeatherParticles)
-        .method("SelectRandomWeather", &WeatherHandler::SelectRandomWeather);
-
     reg.add<SelectOptions>("SelectOptions")
         .field("options", &SelectOptions::options)
         .field("adImgs", &SelectOptions::adImgs)
@@ -131,24 +124,6 @@ void RegisterCompanions(engine::ComponentRegistry& reg) {
         .field("poolParent", &D::poolParent)
         .field("IconAnimated", &D::IconAnimated)
         .state("IconsInFlight", &D::IconsInFlight);
-
-    using N = CarNOS;
-    reg.add<N>("CarNOS")
-        .field("carController", &N::carController)
-        .field("nosDuration", &N::nosDuration, engine::kDurationRange)
-        .field("nosPower", &N::nosPower)
-        .field("mainCamera", &N::mainCamera)
-        .field("fovBoost", &N::fovBoost)
-        .field("fovLerpSpeed", &N::fovLerpSpeed)
-        .field("nosFlames", &N::nosFlames)
-        .field("nosSound", &N::nosSound)
-        .field("originalTorque", &N::originalTorque)
-        .field("originalMaxSpeed", &N::originalMaxSpeed)
-        .field("baseFOV", &N::baseFOV)
-        .field("isNOSActive", &N::isNOSActive)
-        .field("IsMainMenu", &N::IsMainMenu)
-        .field("uiHandler", &N::uiHandler)
-        .method("TryActivateNOS", &N::TryActivateNOS);
 
     reg.add<NitroPickUp>("NitroPickUp").field("hasBeenPickedUp", &NitroPickUp::hasBeenPickedUp);
     reg.add<CashPickUp>("CashPickUp");

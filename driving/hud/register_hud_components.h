@@ -4,7 +4,7 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// The canvas display and its companions: the display, settings panel, weather, option row,
-// drift meter, nitro charge, pickups and speed trap.
+// The canvas display and its companions: the display, settings panel, option row,
+// drift meter, pickups and speed trap (the nitro charge and the weather live with the car).
 void RegisterHudComponents(engine::ComponentRegistry& registry);
 void ResetHudStatics();

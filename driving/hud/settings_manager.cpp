@@ -4,7 +4,6 @@
 #include <string>
 
 #include "driving/game_play_manager.h"
-#include "driving/hud/weather_handler.h"
 #include "driving/menu_controller.h"
 #include "driving/scene_objects.h"
 #include "engine/core/engine.h"
@@ -18,6 +17,7 @@
 #include "services/ads/ads_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "state/car/kelvo_camera.h"
+#include "state/car/weather_handler.h"
 #include "state/prefs/pref_access.h"
 #include "state/the_manager.h"
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "driving/hud/car_nos.h"
 #include "driving/hud/world_pickups.h"
 #include "driving/menu_controller.h"
 #include "driving/scene_objects.h"
@@ -21,6 +20,7 @@
 #include "services/ads/ads_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "state/car/car_collision.h"
+#include "state/car/car_nos.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_damage_persistence.h"

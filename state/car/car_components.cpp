@@ -5,6 +5,7 @@
 #include "state/car/car_collision.h"
 #include "state/car/car_drive_log.h"
 #include "state/car/car_lens_flares.h"
+#include "state/car/car_nos.h"
 #include "state/car/car_part_holders.h"
 #include "state/car/driving_scene_link.h"
 #include "state/car/kelvo_camera.h"
@@ -26,6 +27,7 @@
 #include "state/car/mesh_shadow_editor.h"
 #include "state/car/part_properties.h"
 #include "state/car/terrain.h"
+#include "state/car/weather_handler.h"
 
 void RegisterCarComponents(engine::ComponentRegistry& registry) {
     RegisterKelvoSettings(registry);
@@ -75,6 +77,8 @@ void RegisterCarComponents(engine::ComponentRegistry& registry) {
     Kelvo_MobileButtons::Register(registry);
     Kelvo_Camera::Register(registry);
     Kelvo_CameraConfig::Register(registry);
+    WeatherHandler::Register(registry);
+    CarNOS::Register(registry);
     RegisterKelvoCameraCompanions(registry);
     Kelvo_ProtectCameraFromWallClip::Register(registry);
     ManagerRoutineHost::Register(registry);

@@ -48,7 +48,9 @@ class HeadlessPlayTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
-    ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
+    ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script", ShippedContent(),
+                       {"--log", "info"}),
+              0)
         << err_.str();
     const std::string out = out_.str();
     // The ad stand-ins' own lines (an app-open ad on the splash), the analytics they send and
@@ -83,7 +85,19 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_GT(drift, 20.0);
     EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"], "GOOD JUMP!");
     EXPECT_NE(out.find("ScoreTypeLabel\tUiLabel.text\tGOOD DRIFT!\n"), std::string::npos);
-    const long cash = 1000 + std::lrint(3.0 * jump) + std::lrint(drift - bonusStart);
+    // The canvas display's drift meter pays the same drift too; each payout is logged as its
+    // amount followed by "--------------".
+    long meter = 0;
+    std::istringstream logLines(err_.str());
+    for (std::string line; std::getline(logLines, line);) {
+        const std::string tail = "--------------";
+        if (line.rfind("log: ", 0) == 0 && line.size() > tail.size() + 5 &&
+            line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
+            meter += std::stol(line.substr(5, line.size() - tail.size() - 5));
+        }
+    }
+    EXPECT_GT(meter, 0) << "the canvas meter paid the hand-brake drift";
+    const long cash = 1000 + std::lrint(3.0 * jump) + std::lrint(drift - bonusStart) + meter;
     EXPECT_EQ(values["UI/HUD/CashLabel\tUiLabel.text"], std::to_string(cash));
     EXPECT_NE(out.find("Cash\tint\t" + std::to_string(cash) + "\n"), std::string::npos);
 

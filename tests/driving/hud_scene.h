@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "driving/hud/car_nos.h"
+#include "state/car/car_nos.h"
 #include "driving/hud/drift_calculator.h"
 #include "driving/hud/settings_manager.h"
 #include "driving/hud/ui_handler.h"
-#include "driving/hud/weather_handler.h"
+#include "state/car/weather_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/media/canvas/canvas.h"
@@ -85,9 +85,12 @@ class HudScene {
         scene.frames(60);
     }
 
-    // Three weather effects under the chase rig.
+    // Three weather effects under the chase rig (the rig's own when its template has them).
     WeatherHandler& AddWeather() {
         engine::GameObject& rig = TheManager::refs.kelvo_camera->gameObject();
+        if (auto own = rig.componentInChildren<WeatherHandler>(true)) {
+            return *own;
+        }
         engine::GameObject& object = Under(rig, "Weather");
         auto& weather = object.AddComponent<WeatherHandler>();
         for (const char* name : {"Rain", "Snow", "Fog"}) {

@@ -6,8 +6,9 @@
 #include "engine/core/handle.h"
 
 namespace engine {
+class ComponentRegistry;
 class GameObject;
-}
+}  // namespace engine
 
 // The weather effects under the chase rig: one random effect is shown, or none while the
 // quality setting turns them off.
@@ -17,4 +18,6 @@ class WeatherHandler : public engine::Component {
     bool DisableWeatherParticles = false;
 
     void SelectRandomWeather();
+
+    static void Register(engine::ComponentRegistry& registry);
 };

@@ -1,8 +1,9 @@
-#include "driving/hud/weather_handler.h"
+#include "state/car/weather_handler.h"
 
 #include "engine/base/random.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 
 void WeatherHandler::SelectRandomWeather() {
     const int count = static_cast<int>(WeatherParticles.size());
@@ -16,4 +17,11 @@ void WeatherHandler::SelectRandomWeather() {
             effect->SetActive(i == chosen && !DisableWeatherParticles);
         }
     }
+}
+
+void WeatherHandler::Register(engine::ComponentRegistry& reg) {
+    reg.add<WeatherHandler>("WeatherHandler")
+        .field("WeatherParticles", &WeatherHandler::WeatherParticles)
+        .field("DisableWeatherParticles", &WeatherHandler::DisableWeatherParticles)
+        .method("SelectRandomWeather", &WeatherHandler::SelectRandomWeather);
 }

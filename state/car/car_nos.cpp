@@ -1,11 +1,11 @@
-#include "driving/hud/car_nos.h"
+#include "state/car/car_nos.h"
 
 #include <algorithm>
 
-#include "driving/hud/ui_handler.h"
 #include "engine/base/math/scalar.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/camera.h"
@@ -45,7 +45,12 @@ void CarNOS::Start() {
     if (engine::Camera* camera = mainCamera.get()) {
         baseFOV = camera->fieldOfView;
     }
-    uiHandler = engine().findObjectOfType<UI_Handler>();
+    for (const auto& component : engine().findObjectsOfType<engine::Component>(true)) {
+        if (component->typeName() == "UI_Handler") {
+            uiHandler = component;
+            break;
+        }
+    }
 }
 
 void CarNOS::TryActivateNOS() {
@@ -132,4 +137,22 @@ void CarNOS::Update() {
     if (car) {
         car->permanentGas = isNOSActive;
     }
+}
+
+void CarNOS::Register(engine::ComponentRegistry& reg) {
+    reg.add<CarNOS>("CarNOS")
+        .field("carController", &CarNOS::carController)
+        .field("nosDuration", &CarNOS::nosDuration, engine::kDurationRange)
+        .field("nosPower", &CarNOS::nosPower)
+        .field("mainCamera", &CarNOS::mainCamera)
+        .field("fovBoost", &CarNOS::fovBoost)
+        .field("fovLerpSpeed", &CarNOS::fovLerpSpeed)
+        .field("nosFlames", &CarNOS::nosFlames)
+        .field("nosSound", &CarNOS::nosSound)
+        .field("originalTorque", &CarNOS::originalTorque)
+        .field("originalMaxSpeed", &CarNOS::originalMaxSpeed)
+        .field("baseFOV", &CarNOS::baseFOV)
+        .field("isNOSActive", &CarNOS::isNOSActive)
+        .field("IsMainMenu", &CarNOS::IsMainMenu)
+        .method("TryActivateNOS", &CarNOS::TryActivateNOS);
 }

@@ -8,16 +8,16 @@
 
 namespace engine {
 class AudioSource;
+class ComponentRegistry;
 class Camera;
 class ParticleSystem;
 }  // namespace engine
 
 class Kelvo_CarControllerV3;
-class UI_Handler;
 
-// The player car's nitro charge of the canvas display: firing one ("NosCount" - 1) raises the
-// engine's torque and top speed by nosPower for nosDuration seconds, holds full throttle and
-// widens the camera.
+// The player car's nitro charge of the driving scene's canvas display: firing one ("NosCount" - 1)
+// raises the engine's torque and top speed by nosPower for nosDuration seconds, holds full throttle
+// and widens the camera.
 class CarNOS : public engine::Component {
   public:
     engine::Handle<Kelvo_CarControllerV3> carController;  // the car's own when not set
@@ -35,7 +35,8 @@ class CarNOS : public engine::Component {
     float baseFOV = 60.0f;
     bool isNOSActive = false;
     bool IsMainMenu = false;
-    engine::Handle<UI_Handler> uiHandler;
+    // The scene's canvas display ("UI_Handler"), found by type name; none in the garage.
+    engine::Handle<engine::Component> uiHandler;
 
     // Fires a charge when one is left and none burns.
     void TryActivateNOS();
@@ -44,6 +45,8 @@ class CarNOS : public engine::Component {
     void OnDisable() override;
     void Start() override;
     void Update() override;
+
+    static void Register(engine::ComponentRegistry& registry);
 
   private:
     engine::Routine ActivateNOS();
