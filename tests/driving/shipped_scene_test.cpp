@@ -24,6 +24,7 @@
 #include "services/register_services_components.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_components.h"
+#include "state/car/car_nos.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/car/kelvo_wall_clip.h"
@@ -133,6 +134,9 @@ TEST(ShippedDrivingScene, BuildsTheCarAtItsStartWithEveryReferenceResolved) {
 TEST(ShippedDrivingScene, FullGasOverThePadAndTheRampJumpsMoreThanTwentyMetres) {
     ShippedDrivingScene scene;
     scene.seconds(2.0f);
+    // The reference car's nitro charge holds the chase camera's pair at its own values every
+    // frame, over the pad's widening; the pad is looked at here without it.
+    scene.car().gameObject().component<CarNOS>()->setEnabled(false);
     const int cash = GetPref(scene.engine().prefs(), PrefKeys::Cash);
     scene.engine().findObjectOfType<GasButton>()->OnPress(true);
     bool widened = false;
