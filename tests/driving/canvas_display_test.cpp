@@ -163,6 +163,26 @@ TEST_F(CanvasDisplayTest, RepairForCashNeedsMoreThan200) {
     }
 }
 
+TEST_F(CanvasDisplayTest, RepairVideosUseTheirPlacementsAndRepairAfterTheReward) {
+    auto& ads = hud.AddAds();
+    for (const bool fromPanel : {true, false}) {
+        hud.adCalls.clear();
+        hud.scene.controller().repairNow = false;
+        ui().RepairCarScreen->SetActive(true);
+        ui().RepairCarRewarded(fromPanel);
+        const std::string placement = fromPanel ? "repair_dmgcar_free" : "car_repair";
+        EXPECT_EQ(hud.adCalls,
+                  (services_test::CallLog{"ShowAd REWARDED " + placement + " with action"}));
+        EXPECT_FALSE(hud.scene.controller().repairNow) << "nothing before the reward";
+        ads.lastAction();
+        EXPECT_EQ(ui().RepairCarScreen->activeSelf(), !fromPanel) << placement;
+        hud.engine().time().setTimeScale(0.0f);  // the repair waits in real time
+        hud.scene.frames(10);
+        EXPECT_TRUE(hud.scene.controller().repairNow) << placement;
+        hud.engine().time().setTimeScale(1.0f);
+    }
+}
+
 TEST_F(CanvasDisplayTest, WorldCashAndPaymentsReachTheCounter) {
     SetPref(hud.prefs(), PrefKeys::Cash, 40);
     UI_Handler::OnCashPickUpENV.raise();
