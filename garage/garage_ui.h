@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/format.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/media/toolkit/widgets.h"
+#include "state/the_manager.h"
 
 // Small null-safe steps on the garage's toolkit widgets: a scene may leave any of them out.
 namespace garage_ui {
@@ -14,6 +16,26 @@ inline void SetActive(const engine::Handle<engine::GameObject>& object, bool act
     if (engine::GameObject* o = object.get()) {
         o->SetActive(active);
     }
+}
+
+inline void SetAllActive(const std::vector<engine::Handle<engine::GameObject>>& objects,
+                         bool active) {
+    for (const auto& object : objects) {
+        SetActive(object, active);
+    }
+}
+
+// Shows a menu panel fading in: its alpha from 0, its alpha tween replayed.
+inline void FadeIn(const engine::Handle<engine::GameObject>& object) {
+    engine::GameObject* o = object.get();
+    if (!o) {
+        return;
+    }
+    if (auto panel = o->component<engine::UiPanel>()) {
+        panel->alpha = 0.0f;
+    }
+    o->SetActive(true);
+    TheManager::AlphaTweener(*o);
 }
 
 inline void SetInteractable(const engine::Handle<engine::UiButton>& button, bool interactable) {

@@ -151,6 +151,10 @@ class MainGarageManager : public engine::Component {
     H<engine::UiSlider> cameraViewDistanceSlider;
 
     // ---- Customisation menus: shared moves (main_garage_manager_visual.cpp) ----
+    // A button row is shown at local y 0 of its pivot and put away at this y.
+    static constexpr float kRowPutAwayY = -200.0f;
+    // The camera centre's height while a customisation menu is open.
+    static constexpr float kMenuCenterHeight = 1.0f;
     int currentCustomizationPrice = 0;
     int currentArrayNumber = 0;
     int lastArrayNumber = 0;
@@ -409,6 +413,10 @@ class MainGarageManager : public engine::Component {
     void BuyUpgrade(int row);
     void ShowUpgradeRow(int row, int level);
     void MakeSelectorDots(std::size_t count);
+    // A random install clip on the effect source.
+    void PlayInstallClip(float volume);
+    // The way back from the rim and stance screens to the visual row.
+    void BackToVisualRow();
     // Shows car `index`, clamped to the showroom, as the current car (both forms of
     // UpdateShowingCar).
     void ShowCarAt(int index, bool saveAsCurrent);

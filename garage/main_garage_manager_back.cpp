@@ -19,18 +19,11 @@ namespace {
 
 using engine::Vector3;
 using garage_ui::SetActive;
+using garage_ui::SetAllActive;
 
-constexpr float kHiddenRowY = -200.0f;
 constexpr float kShowroomSteer = -0.5f;
-constexpr float kCenterHeight = 1.0f;
 constexpr Vector3 kGarageCenter{-0.818f, 1.25f, 0.5f};
 constexpr float kGarageCenterRotationY = -145.0f;
-
-void SetAllActive(const std::vector<engine::Handle<engine::GameObject>>& objects, bool active) {
-    for (const auto& object : objects) {
-        SetActive(object, active);
-    }
-}
 
 void DestroyAll(const std::vector<engine::Handle<engine::GameObject>>& objects, std::size_t count) {
     engine::Engine& e = engine::Engine::current();
@@ -42,6 +35,17 @@ void DestroyAll(const std::vector<engine::Handle<engine::GameObject>>& objects, 
 }
 
 }  // namespace
+
+void MainGarageManager::BackToVisualRow() {
+    MoveLocalY(visualButtonsPivot, 0.0f, 0.5f);
+    SetAllActive(allVisualButtons, true);
+    SetActive(installButton, false);
+    if (cameraCenter) {
+        ArgMove(*cameraCenter, {{"y", kMenuCenterHeight},
+                                {"time", 1.0f},
+                                {"easetype", std::string("easeInOutCubic")}});
+    }
+}
 
 void MainGarageManager::BackButton() {
     engine::Engine& e = engine::Engine::current();
@@ -62,7 +66,7 @@ void MainGarageManager::BackButton() {
     const auto backToMainRow = [&](const Object& categoryPivot) {
         SetAllActive(allVisualButtons, true);
         SetAllActive(allPaintButtons, false);
-        MoveLocalY(categoryPivot, kHiddenRowY, 0.4f);
+        MoveLocalY(categoryPivot, kRowPutAwayY, 0.4f);
         MoveLocalY(visualButtonsPivot, 0.0f, 0.6f);
         currentCustomizationMenu = "Main";
     };
@@ -124,7 +128,7 @@ void MainGarageManager::BackButton() {
                  SetActive(allMetalButtons[k], true);
              }
              if (metalButtonsPivot) {
-                 metalButtonsPivot->transform().setLocalPosition(Vector3{0.0f, kHiddenRowY, 0.0f});
+                 metalButtonsPivot->transform().setLocalPosition(Vector3{0.0f, kRowPutAwayY, 0.0f});
              }
              MoveLocalY(metalButtonsPivot, 0.0f, 0.6f);
              SetActive(selectorDotsParent, false);
@@ -159,14 +163,7 @@ void MainGarageManager::BackButton() {
         {"Rims",
          [&] {
              SetActive(selectorDotsParent, false);
-             MoveLocalY(visualButtonsPivot, 0.0f, 0.5f);
-             SetAllActive(allVisualButtons, true);
-             SetActive(installButton, false);
-             if (cameraCenter) {
-                 ArgMove(*cameraCenter, {{"y", kCenterHeight},
-                                         {"time", 1.0f},
-                                         {"easetype", std::string("easeInOutCubic")}});
-             }
+             BackToVisualRow();
              CameraHome();
              rimEditing = false;
              SetActive(customizationCostParent, false);
@@ -191,14 +188,7 @@ void MainGarageManager::BackButton() {
         {"TuningStance",
          [&] {
              SetActive(tuningStanceParent, false);
-             MoveLocalY(visualButtonsPivot, 0.0f, 0.5f);
-             SetAllActive(allVisualButtons, true);
-             SetActive(installButton, false);
-             if (cameraCenter) {
-                 ArgMove(*cameraCenter, {{"y", kCenterHeight},
-                                         {"time", 1.0f},
-                                         {"easetype", std::string("easeInOutCubic")}});
-             }
+             BackToVisualRow();
              engine::Prefs& prefs = e.prefs();
              TheManager::SetSuspension(
                  GetPref(prefs, PrefKeys::CurrentCamberValue, currentCarID),

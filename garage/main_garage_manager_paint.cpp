@@ -26,18 +26,12 @@ namespace {
 
 using engine::Vector3;
 using garage_ui::SetActive;
+using garage_ui::SetAllActive;
 
-constexpr float kHiddenRowY = -200.0f;
 constexpr float kInstallClipVolume = 0.7f;
 constexpr float kLedShadowFactor = 0.7f;
 constexpr float kLedShadowAlpha = 0.5f;
 constexpr PartCamera kCategoryCamera{-140, -4.5f, 0.2f, 0, 5};
-
-void SetAllActive(const std::vector<engine::Handle<engine::GameObject>>& objects, bool active) {
-    for (const auto& object : objects) {
-        SetActive(object, active);
-    }
-}
 
 TheManager::MaterialRef MaterialOf(PartTarget target) {
     switch (target) {
@@ -114,10 +108,10 @@ void MainGarageManager::OpenCategoryMenu(int category) {
     const PartCamera& cam = kCategoryCamera;
     TweenCamera(cam.rotationY, cam.positionZ, cam.positionY, cam.positionX, cam.rotationX);
     if (engine::GameObject* pivot = c.pivot->get()) {
-        pivot->transform().setLocalPosition(Vector3{0.0f, kHiddenRowY, 0.0f});
+        pivot->transform().setLocalPosition(Vector3{0.0f, kRowPutAwayY, 0.0f});
     }
     MoveLocalY(*c.pivot, 0.0f, 0.6f);
-    MoveLocalY(visualButtonsPivot, kHiddenRowY, 0.4f);
+    MoveLocalY(visualButtonsPivot, kRowPutAwayY, 0.4f);
     SetActive(*c.parent, true);
     currentCustomizationMenu = c.state;
 }
@@ -227,7 +221,7 @@ void MainGarageManager::OpenPartMenu(int index) {
             }
             setSoftnessSlider();
             setter->metallic = 0.0f;
-            MoveLocalY(paintButtonsPivot, kHiddenRowY, 0.5f);
+            MoveLocalY(paintButtonsPivot, kRowPutAwayY, 0.5f);
             SetActive(colorSetterParent, true);
             SetActive(softnessSlider, true);
             RefreshPercentage(softnessPercentage);
@@ -239,7 +233,7 @@ void MainGarageManager::OpenPartMenu(int index) {
         case PartMenuKind::Metal:
             SetAllActive(allMetalButtons, false);
             camera();
-            MoveLocalY(metalButtonsPivot, kHiddenRowY, 0.5f);
+            MoveLocalY(metalButtonsPivot, kRowPutAwayY, 0.5f);
             if (row.target != PartTarget::FullBody) {
                 setter->materialToSet = target;
             }
@@ -253,7 +247,7 @@ void MainGarageManager::OpenPartMenu(int index) {
         case PartMenuKind::Leds:
             currentTuningType = "Visual";
             SetAllActive(allVisualButtons, false);
-            MoveLocalY(visualButtonsPivot, kHiddenRowY, 0.4f);
+            MoveLocalY(visualButtonsPivot, kRowPutAwayY, 0.4f);
             camera();
             setter->materialToSet = target;
             setter->colorToSet = target ? target->color() : engine::Color::white();
@@ -281,7 +275,7 @@ void MainGarageManager::OpenPartMenu(int index) {
         case PartMenuKind::WindowTint: {
             currentTuningType = "Visual";
             SetAllActive(allVisualButtons, true);
-            MoveLocalY(visualButtonsPivot, kHiddenRowY, 0.4f);
+            MoveLocalY(visualButtonsPivot, kRowPutAwayY, 0.4f);
             camera();
             const float alpha = GetPref(prefs, e.log(), PrefKeys::CurrentWindowColor, carId).a;
             if (engine::GameObject* o = tintSlider.get()) {
@@ -300,7 +294,7 @@ void MainGarageManager::OpenPartMenu(int index) {
         }
         case PartMenuKind::Vinyls: {
             SetAllActive(allVinylButtons, true);
-            MoveLocalY(vinylButtonsPivot, kHiddenRowY, 0.4f);
+            MoveLocalY(vinylButtonsPivot, kRowPutAwayY, 0.4f);
             camera();
             std::vector<std::shared_ptr<engine::Texture>>& cache =
                 row.vinylType == "Plain"      ? plainVinyls
@@ -380,13 +374,6 @@ void MainGarageManager::ApplyChanges() {
             effectAudioSource->playOneShot(visualPaintClip);
         }
     };
-    const auto playInstall = [&] {
-        if (effectAudioSource && !installPartClips.empty()) {
-            const int pick = e.random().range(0, static_cast<int>(installPartClips.size()));
-            effectAudioSource->playOneShot(installPartClips[static_cast<std::size_t>(pick)],
-                                           kInstallClipVolume);
-        }
-    };
     const PartMenuRow* row = FindPartMenu(currentCustomizationName);
     const bool known =
         row || currentCustomizationName == "RIMS" || currentCustomizationName == "TUNING STANCE";
@@ -431,7 +418,7 @@ void MainGarageManager::ApplyChanges() {
             case PartMenuKind::Leds:
                 SetPref(prefs, PrefKeys::CurrentCarLedColor, working, carId);
                 SetPref(prefs, PrefKeys::CarLedEnabled, 1, carId);
-                playInstall();
+                PlayInstallClip(kInstallClipVolume);
                 break;
             case PartMenuKind::Vinyls: {
                 const auto& texture =
@@ -450,14 +437,14 @@ void MainGarageManager::ApplyChanges() {
             *currentShowingArray[static_cast<std::size_t>(currentArrayNumber)];
         CurrentRimPartProprty = rim.component<PartProperties>();
         ApplyChanges_NewCustomization("RIMS");
-        playInstall();
+        PlayInstallClip(kInstallClipVolume);
     } else {
         const TuningStanceSetter* stance = tuningStanceSetter.get();
         SetPref(prefs, PrefKeys::CurrentCamberValue, stance ? stance->CamberOfSlider() : 0.0f,
                 currentCarID);
         SetPref(prefs, PrefKeys::CurrentSuspensionHeightValue,
                 stance ? stance->HeightOfSlider() : 0.0f, currentCarID);
-        playInstall();
+        PlayInstallClip(kInstallClipVolume);
     }
     BackButton();
 }

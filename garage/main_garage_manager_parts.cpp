@@ -25,8 +25,8 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 using garage_ui::SetActive;
+using garage_ui::SetAllActive;
 
-constexpr float kHiddenRowY = -200.0f;
 constexpr int kWheelCount = 4;
 // The rim-size bar shows level x this step, so level 6 reads 0.999996.
 constexpr float kRimSizeBarStep = 0.166666f;
@@ -45,12 +45,6 @@ std::string PartNoOf(const engine::Handle<GameObject>& object) {
         }
     }
     return {};
-}
-
-void SetAllActive(const std::vector<engine::Handle<GameObject>>& objects, bool active) {
-    for (const auto& object : objects) {
-        SetActive(object, active);
-    }
 }
 
 }  // namespace
@@ -79,16 +73,11 @@ void MainGarageManager::OpenParts() {
     currentMenu = "Parts";
     currentCustomizationMenu = "Main";
     if (cameraCenter) {
-        ArgMove(*cameraCenter,
-                {{"y", 1.0f}, {"time", 1.0f}, {"easetype", std::string("easeInOutCubic")}});
+        ArgMove(*cameraCenter, {{"y", kMenuCenterHeight},
+                                {"time", 1.0f},
+                                {"easetype", std::string("easeInOutCubic")}});
     }
-    if (GameObject* parts = partsParent.get()) {
-        if (auto panel = parts->component<engine::UiPanel>()) {
-            panel->alpha = 0.0f;
-        }
-        parts->SetActive(true);
-        TheManager::AlphaTweener(*parts);
-    }
+    garage_ui::FadeIn(partsParent);
     SetActive(selectCarParent, false);
     SetActive(topLeftButtonsParent, false);
     SetActive(backButtonObject, true);
@@ -251,7 +240,7 @@ void MainGarageManager::OpenRims() {
         at.y = static_cast<float>(dotDistance * currentArrayNumber);
         dots->transform().setLocalPosition(at);
     }
-    MoveLocalY(visualButtonsPivot, kHiddenRowY, 0.5f);
+    MoveLocalY(visualButtonsPivot, kRowPutAwayY, 0.5f);
     int price = 0;
     if (!showingRims.empty()) {
         if (auto part = showingRims[static_cast<std::size_t>(currentArrayNumber)]
@@ -285,7 +274,7 @@ void MainGarageManager::OpenTuningStance() {
         stance->UpdateSliders();
     }
     SetActive(tuningStanceParent, true);
-    MoveLocalY(visualButtonsPivot, kHiddenRowY, 0.5f);
+    MoveLocalY(visualButtonsPivot, kRowPutAwayY, 0.5f);
     RefreshPercentage(camberPercentage);
     RefreshPercentage(heightPercentage);
     garage_ui::SetText(installTextLabel, "INSTALL");

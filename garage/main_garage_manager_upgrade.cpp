@@ -99,13 +99,7 @@ void MainGarageManager::OpenUpgrade() {
             *cameraRotatePivot,
             {{"rotation", Vector3::zero()}, {"time", 1.0f}, {"islocal", true}, {"easetype", ease}});
     }
-    if (engine::GameObject* parent = upgradeParent.get()) {
-        if (auto panel = parent->component<engine::UiPanel>()) {
-            panel->alpha = 0.0f;
-        }
-        parent->SetActive(true);
-        TheManager::AlphaTweener(*parent);
-    }
+    garage_ui::FadeIn(upgradeParent);
     SetActive(selectCarParent, false);
     SetActive(topLeftButtonsParent, false);
     SetActive(backButtonObject, true);
@@ -154,12 +148,7 @@ void MainGarageManager::UpgradeSuspension() {
 }
 
 void MainGarageManager::UpgradePerformanceVisual(engine::Transform& pos) {
-    engine::Engine& e = engine::Engine::current();
-    if (effectAudioSource && !installPartClips.empty()) {
-        const int pick = e.random().range(0, static_cast<int>(installPartClips.size()));
-        effectAudioSource->playOneShot(installPartClips[static_cast<std::size_t>(pick)],
-                                       kEffectClipVolume);
-    }
+    PlayInstallClip(kEffectClipVolume);
     if (clickAudioSource) {
         clickAudioSource->playOneShot(upgradeClip, kUpgradeClipVolume);
     }

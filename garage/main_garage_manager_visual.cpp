@@ -23,28 +23,16 @@
 namespace {
 
 using engine::Vector3;
+using garage_ui::FadeIn;
 using garage_ui::N0;
 using garage_ui::SetActive;
 
-constexpr float kCenterHeight = 1.0f;
 constexpr float kHomeRotationY = -140.0f;
 constexpr float kHomeRotationX = 5.0f;
 constexpr float kSelectorVolume = 0.6f;
 
 const std::string kInOutCubic = "easeInOutCubic";
 const std::string kOutCubic = "easeOutCubic";
-
-void FadeIn(const engine::Handle<engine::GameObject>& object) {
-    engine::GameObject* o = object.get();
-    if (!o) {
-        return;
-    }
-    if (auto panel = o->component<engine::UiPanel>()) {
-        panel->alpha = 0.0f;
-    }
-    o->SetActive(true);
-    TheManager::AlphaTweener(*o);
-}
 
 }  // namespace
 
@@ -63,6 +51,14 @@ void MainGarageManager::ArgMove(engine::Transform& target, const engine::ArgTabl
 void MainGarageManager::ArgRotate(engine::Transform& target, const engine::ArgTable& table) {
     engine::Engine& e = engine::Engine::current();
     engine::mediaOf(e).argTweens().rotateTo(target.gameObject(), table, &e.log());
+}
+
+void MainGarageManager::PlayInstallClip(float volume) {
+    engine::Engine& e = engine::Engine::current();
+    if (effectAudioSource && !installPartClips.empty()) {
+        const int pick = e.random().range(0, static_cast<int>(installPartClips.size()));
+        effectAudioSource->playOneShot(installPartClips[static_cast<std::size_t>(pick)], volume);
+    }
 }
 
 void MainGarageManager::SetCustomizationPrice(int price) {
@@ -84,7 +80,8 @@ void MainGarageManager::OpenVisual() {
     currentMenu = "Visual";
     currentCustomizationMenu = "Main";
     if (cameraCenter) {
-        ArgMove(*cameraCenter, {{"y", kCenterHeight}, {"time", 1.0f}, {"easetype", kInOutCubic}});
+        ArgMove(*cameraCenter,
+                {{"y", kMenuCenterHeight}, {"time", 1.0f}, {"easetype", kInOutCubic}});
     }
     FadeIn(visualParent);
     SetActive(selectCarParent, false);
@@ -127,7 +124,7 @@ void MainGarageManager::ShortCameraReturn() {
                             {"easetype", kOutCubic}});
     }
     if (cameraCenter) {
-        ArgMove(*cameraCenter, {{"y", kCenterHeight}, {"time", 1.0f}, {"easetype", kOutCubic}});
+        ArgMove(*cameraCenter, {{"y", kMenuCenterHeight}, {"time", 1.0f}, {"easetype", kOutCubic}});
     }
 }
 
