@@ -223,7 +223,7 @@ void MainGarageManager::UpdateShowingTexture() {
         }
     }
     if (TuningColorSetter* setter = tuningColorSetter.get()) {
-        setter->colorToSet = engine::Color::white();
+        setter->color = engine::Color::white().toHsb();
         setter->SetThumpPositions();
         setter->ApplyColor();
     }

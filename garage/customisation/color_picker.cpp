@@ -59,9 +59,13 @@ void Draggable::Update() {
                              "\" needs a widget collider and a knob");
         return;
     }
+    const PickerArea area = AreaOf(*collider);
+    if (!(area.width > 0.0f)) {
+        engine().log().error("Draggable on \"" + gameObject().name() + "\" has an empty area");
+        return;
+    }
     PlaceThumb();
     point = collider->closestPoint(engine::mediaOf(engine()).toolkitInput().lastWorldHit);
-    const PickerArea area = AreaOf(*collider);
     const Vector3 n = Vector3::one() - (thumb->position() - area.min) / area.width;
     gameObject().SendMessage("MyOnDrag", n, engine::MessageOptions::RequireReceiver);
 }
