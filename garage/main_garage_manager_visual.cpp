@@ -244,7 +244,7 @@ void MainGarageManager::DisableSelectorArrow() {
         ends(currentShowingArray.size());
     }
     if (currentTuningType == "Visual" && selectorUpArrow &&
-        selectorUpArrow->gameObject().activeSelf()) {
+        selectorUpArrow->gameObject().activeInHierarchy()) {
         ends(currentShowingTextures.size());
     }
 }
