@@ -137,6 +137,7 @@ class EventScene {
     GamePlayManager& manager() { return *manager_; }
     engine::GameObject& car() { return *TheManager::refs.carObject; }
     Kelvo_CarControllerV3& controller() { return *TheManager::refs.kelvo_controller; }
+    Kelvo_Camera& camera() { return *TheManager::refs.kelvo_camera; }
     CarTriggerDispatcher& dispatcher() {
         return dynamic_cast<CarTriggerDispatcher&>(*TheManager::refs.carCollision);
     }
