@@ -38,9 +38,12 @@ TEST(StreetShow, PopupSumsBoxesHitWithinTwoSecondsThroughTheDispatcher) {
     MenuController& m = s.menu();
     EventProperties& event = s.Starter("StreetShow", "1", 60.0f);
     event.requiredPointsToComplete = 3000;
-    s.StartAndRelease(event);
+    s.StartThrough(event);
     // The car starts on the course's first entry.
-    EXPECT_NEAR(s.car().transform().position().z, -50.0f, 0.01f);
+    const engine::Vector3 start =
+        m.streetShowParent->transform().findChild("SS1_Start")->position();
+    EXPECT_NEAR((s.car().transform().position() - start).magnitude(), 0.0f, 0.01f);
+    s.seconds(3.5f);
     for (int i = 0; i < 3; ++i) {
         s.dispatcher().OnTriggerEnter(Box(s, "pointbox"));
         s.seconds(0.5f);
@@ -119,7 +122,8 @@ TEST(DriftChallenge, CheckpointVariantTestsTheGoalAtTheLastCheckpoint) {
         EXPECT_EQ(s.Pref(PrefKeys::TotalWin), 0) << "a drift alone does not finish";
         m.MoveCheckpointCollider();
         m.MoveCheckpointCollider();
-        EXPECT_EQ(m.driftCurrentCheckpointLabel->text, "2");
+        m.MoveCheckpointCollider();
+        EXPECT_EQ(m.driftCurrentCheckpointLabel->text, "3");
         m.MoveCheckpointCollider();
         EXPECT_EQ(s.Pref(PrefKeys::TotalWin), c.won ? 1 : 0) << c.points;
         s.realSeconds(3.2f);

@@ -146,7 +146,8 @@ TEST(EventCheckpoints, LapTimeTrialTintsCountsLapsAndWinsAtTheEndOfTheLastLap) {
     EXPECT_EQ(Label(m.currentLapLabel), "1");
     EXPECT_EQ(m.currentCheckpointNumber, 0);
     EXPECT_EQ(tint(), (engine::Color{0.0f, 1.0f, 1.0f, 0.2f}));
-    EXPECT_NEAR(m.checkpointCollider->transform().position().z, 0.0f, 0.01f);
+    EXPECT_EQ(m.checkpointCollider->transform().position(),
+              m.checkpoints[0]->transform().position());
     EXPECT_EQ(s.Pref(PrefKeys::TotalWin), 0);
     m.MoveCheckpointCollider();
     m.MoveCheckpointCollider();
