@@ -205,6 +205,7 @@ engine::Handle<engine::GameObject> MenuController::ReplaceStarter(const EventPro
     return engine::handleOf(e.instantiate(*starter, manager->eventsParent->transform()));
 }
 
+// The failure screen is the finish screen's lost branch.
 void MenuController::FailedEvent() {
     StartRoutine(FinishedGameCoroutine(false));
 }

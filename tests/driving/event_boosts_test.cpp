@@ -302,3 +302,20 @@ TEST(SpeedCameraInfo, InfoPanelShowsTheRequiredSpeedInThePlayersUnit) {
 
 }  // namespace
 }  // namespace driving_test
+
+namespace driving_test {
+namespace {
+
+TEST(SpeedCameraPass, StoredLoweringStepsReduceTheRequiredSpeedAtStart) {
+    for (const int steps : {0, 2}) {
+        EventScene s;
+        s.prefs().setInt(PrefKeys::SpeedCameraLowerSpeed("", 0, 1), steps);
+        engine::physics::BoxCollider& camera = Camera(s);
+        s.frames(1);
+        EXPECT_EQ(camera.gameObject().component<SpeedCameraKeeper>()->requiredSpeed,
+                  120.0f - 10.0f * static_cast<float>(steps));
+    }
+}
+
+}  // namespace
+}  // namespace driving_test

@@ -272,8 +272,11 @@ TEST(EventLeave, LeavingRestoresFreeRoam) {
     s.StartAndRelease(s.Starter("TimeTrial", "1", 60.0f));
     engine::Handle<engine::GameObject> course = m.timeTrialParent;
     engine::Handle<engine::GameObject> timer = m.timerObject;
+    const int unloads = s.engine().resources().unloadUnusedCalls();
+    EXPECT_GE(unloads, 1) << "the start frees what nothing holds";
     m.LeaveButton();
     s.realSeconds(0.3f);
+    EXPECT_EQ(s.engine().resources().unloadUnusedCalls(), unloads + 1);
     EXPECT_FALSE(course);
     EXPECT_FALSE(timer);
     EXPECT_FALSE(m.checkpointCollider);
