@@ -242,3 +242,33 @@ TEST(Parkour, SkipBoostMovesToTheNextCheckpointAndWinsAtTheLast) {
 
 }  // namespace
 }  // namespace driving_test
+
+namespace driving_test {
+namespace {
+
+TEST(DriftChallenge, DoubleDriftScoresEveryMetreTwice) {
+    EventScene s;
+    SetPref(s.prefs(), PrefKeys::Diamond, 1);
+    MenuController& m = s.menu();
+    EventProperties& event = s.Starter("DriftExtreme", "1", 60.0f);
+    event.requiredPointsToComplete = 500;
+    s.StartAndRelease(event);
+    // Back on the test ground, at rest.
+    s.car().transform().setPosition({0.0f, 0.6f, -150.0f});
+    s.seconds(2.0f);
+    m.DoubleDrift();
+    const engine::Vector3 start = s.car().transform().position();
+    for (const float z : {0.0f, 130.0f, 260.0f}) {
+        s.car().transform().setPosition(start + engine::Vector3{0.0f, 0.0f, z});
+        s.controller().driftingNow = true;
+        m.jumpActivated = false;
+        m.Update();
+    }
+    EXPECT_NEAR(m.scoreToShow, 520.0f, 0.5f);
+    m.FinishedScore();
+    EXPECT_NEAR(m.currentDriftPoints, 520.0f, 0.5f);
+    EXPECT_EQ(s.Pref(PrefKeys::TotalWin), 1);
+}
+
+}  // namespace
+}  // namespace driving_test
