@@ -4,6 +4,8 @@
 #include "engine/core/registry.h"
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
+#include "garage/customisation/car_upgrade_manager.h"
+#include "garage/customisation/upgrade_record.h"
 #include "garage/garage_buttons.h"
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
@@ -16,6 +18,8 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterMainGarageManager(registry);
     RegisterMainMenuScript(registry);
     RegisterGarageButtons(registry);
+    upgrade_record::RegisterUpgradeRecord(registry);
+    RegisterCarUpgradeManager(registry);
 }
 
 void ResetGarageStatics() {
