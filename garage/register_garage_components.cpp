@@ -5,6 +5,7 @@
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
 #include "garage/customisation/car_upgrade_manager.h"
+#include "garage/customisation/register_customisation_components.h"
 #include "garage/customisation/upgrade_record.h"
 #include "garage/garage_buttons.h"
 #include "garage/garage_camera_controller.h"
@@ -18,6 +19,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterMainGarageManager(registry);
     RegisterMainMenuScript(registry);
     RegisterGarageButtons(registry);
+    RegisterCustomisationComponents(registry);
     upgrade_record::RegisterUpgradeRecord(registry);
     RegisterCarUpgradeManager(registry);
 }
