@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
+#include "garage/customisation/car_customization_manager.h"
 #include "garage/customisation/car_upgrade_manager.h"
 #include "garage/customisation/register_customisation_components.h"
 #include "garage/customisation/upgrade_record.h"
@@ -22,10 +23,12 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCustomisationComponents(registry);
     upgrade_record::RegisterUpgradeRecord(registry);
     RegisterCarUpgradeManager(registry);
+    RegisterCarCustomizationManager(registry);
 }
 
 void ResetGarageStatics() {
     MainGarageManager::instance = {};
+    CarCustomizationManager::OnAddCashAmount.clear();
     MainMenuScript::ResetStatics();
 }
 
