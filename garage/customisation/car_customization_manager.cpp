@@ -598,6 +598,12 @@ void CarCustomizationManager::PaintReward() {
 engine::Routine CarCustomizationManager::BuyPaintAfterVideos() {
     co_await engine::WaitForSeconds{kUnlockDelay};
     const int index = SelectionIndex;
+    if (index < 0 || index >= static_cast<int>(CarBodyColor.size())) {
+        // Another screen's entry was chosen meanwhile.
+        engine().log().error("The unlocked paint entry " + std::to_string(index) +
+                             " is gone; nothing is bought");
+        co_return;
+    }
     TakeCash(CarBodyColor[static_cast<std::size_t>(index)].PricetoUnlock);
     Unlock(PaintUnlockedID, index);
     SelectPaint(index);
