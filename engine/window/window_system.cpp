@@ -49,7 +49,7 @@ WindowSystem::WindowSystem(Engine& engine, std::unique_ptr<DesktopWindow> window
     textures_ = std::make_unique<TextureCache>(content, engine_.log());
     scene_ = std::make_unique<SceneRenderer>(look_, *textures_);
     std::string fontError;
-    ui_ = std::make_unique<UiBatch>(look_, fontError);
+    ui_ = std::make_unique<UiBatch>(look_, *textures_, fontError);
     if (!fontError.empty()) {
         engine_.log().error("Window text: " + fontError + "; labels are not drawn.");
     }
