@@ -4,6 +4,6 @@ namespace engine {
 class ComponentRegistry;
 }
 
-// Registers the stand-ins of the packages placed in the scenes (traffic) with their content
-// fields and the methods the game calls by name.
+// Registers the stand-ins of the packages placed in the scenes (traffic, sky, minimap) with their
+// content fields and the methods the game calls by name.
 void RegisterPlatformComponents(engine::ComponentRegistry& registry);
