@@ -11,6 +11,8 @@
 #include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
 #include "driving/nav_arrow.h"
+#include "driving/register_world.h"
+#include "driving/rewarded_ad_timer.h"
 #include "driving/trigger_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -105,8 +107,8 @@ void RegisterTriggerData(engine::ComponentRegistry& reg) {
 
 void RegisterMenuController(engine::ComponentRegistry& reg) {
     using M = MenuController;
-    reg.add<M, DrivingSceneLink>("MenuController")
-        .priority(kMenuControllerPriority)
+    engine::ComponentBuilder<M> m = reg.add<M, DrivingSceneLink>("MenuController");
+    m.priority(kMenuControllerPriority)
         .field("gpm", &M::gpm)
         .field("kelvoController", &M::kelvoController)
         .field("eventProperties", &M::eventProperties)
@@ -284,6 +286,7 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .method("CashUpdate", &M::CashUpdate)
         .method("AskRewarded", &M::AskRewarded)
         .method("DisableRenderTexture", &M::DisableRenderTexture);
+    AddWorldAndPauseEntries(m);
 }
 
 void RegisterControls(engine::ComponentRegistry& reg) {
@@ -362,10 +365,12 @@ void RegisterDrivingComponents(engine::ComponentRegistry& registry) {
     RegisterTriggerData(registry);
     RegisterMenuController(registry);
     RegisterControls(registry);
+    RegisterWorldComponents(registry);
 }
 
 void ResetDrivingStatics() {
     MenuController::ResetStatics();
+    RewardedAdTimer::ResetStatics();
     EventIconRotator::ct.reset();
     AccelerometerInputSetter::sensitivity = 0.0f;
     ArrowsControlButton::ResetStatics();
