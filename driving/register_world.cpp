@@ -1,6 +1,7 @@
 #include "driving/register_world.h"
 
 #include "driving/menu_controller.h"
+#include "driving/menu_operation_trigger.h"
 #include "driving/pedestrians/npc_wander.h"
 #include "driving/pedestrians/optimized_npc_manager.h"
 #include "driving/props/world_props.h"
@@ -144,6 +145,10 @@ void RegisterWorldComponents(engine::ComponentRegistry& reg) {
         .state("value", &RewardedAdTimer::Value)
         .state("startedTime", &RewardedAdTimer::StartedTime)
         .state("opened", &RewardedAdTimer::Opened);
+    reg.add<MenuOperationTrigger>("MenuOperationTrigger")
+        .field("operation", &MenuOperationTrigger::operation)
+        .field("withTriggerObject", &MenuOperationTrigger::withTriggerObject)
+        .field("text", &MenuOperationTrigger::text);
     reg.add<ShopEnterKeeper>("ShopEnterKeeper")
         .field("button", &ShopEnterKeeper::button)
         .field("title", &ShopEnterKeeper::title)

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "driving/menu_operation_trigger.h"
 #include "engine/core/resources.h"
 #include "engine/media/render/camera.h"
 #include "engine/media/render/effects.h"
 #include "engine/media/toolkit/tweener.h"
 #include "engine/media/toolkit/widgets.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider_components.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/wheel_collider.h"
 #include "platform/traffic/traffic_stand_ins.h"
@@ -521,6 +523,35 @@ TEST(WorldRepairs, RepairPickupHidesTheWarningsAndTheEngineSmokeFollowsTheCar) {
     EXPECT_NEAR(engine::Vector3::distance(engineSmoke->transform().position(),
                                           z.scene.car().transform().position()),
                 0.0f, 1e-4f);
+}
+
+TEST(WorldOperations, PickupTriggersCallTheControllerForThePlayerOnly) {
+    ZonedScene z;
+    MenuController& m = z.menu();
+    GameObject& message = z.scene.Child("Message");
+    message.SetActive(false);
+    m.messageParent = engine::handleOf(message);
+    auto& label = z.scene.Child("MessageLabel").AddComponent<engine::UiLabel>();
+    m.messageLabel = engine::handleOf(label);
+    auto& tyres = z.scene.Child("TyrePickup").AddComponent<MenuOperationTrigger>();
+    tyres.operation = "TireTrigger";
+    tyres.withTriggerObject = true;
+    auto& point = z.scene.Child("MessagePoint").AddComponent<MenuOperationTrigger>();
+    point.operation = "OpenMessage";
+    point.text = "Jump the ramp!";
+    GameObject& stranger = z.scene.Child("Stranger");
+    auto& strangerBox = stranger.AddComponent<engine::physics::BoxCollider>();
+    auto& carBox = *z.scene.car().componentInChildren<engine::physics::ColliderComponent>();
+
+    tyres.OnTriggerEnter(strangerBox);
+    point.OnTriggerEnter(strangerBox);
+    EXPECT_TRUE(tyres.gameObject().activeSelf());
+    EXPECT_FALSE(message.activeSelf());
+    tyres.OnTriggerEnter(carBox);
+    point.OnTriggerEnter(carBox);
+    EXPECT_FALSE(tyres.gameObject().activeSelf()) << "the pickup was handed over and taken";
+    EXPECT_TRUE(message.activeSelf());
+    EXPECT_EQ(label.text, "Jump the ramp!");
 }
 
 TEST(WorldOperations, ScenesAndTriggersReachEveryOperationByName) {
