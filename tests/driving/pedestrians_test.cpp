@@ -4,6 +4,7 @@
 
 #include "driving/pedestrians/npc_wander.h"
 #include "driving/pedestrians/optimized_npc_manager.h"
+#include "engine/core/resources.h"
 #include "engine/core/transform.h"
 #include "engine/media/anim/animator.h"
 #include "engine/media/nav/nav_components.h"
@@ -276,6 +277,37 @@ TEST(Pedestrian, APushWithNothingToComeFromGoesStraightUp) {
     const Vector3 v = walker.ragdollRigidbodies.front()->body().velocity();
     EXPECT_NEAR(v.x, 0.0f, 1e-4f);
     EXPECT_NEAR(v.y, 5.0f, 0.05f);
+}
+
+TEST(ShippedWorld, ThePlazaKeepsFifteenPedestriansAroundTheCarAndTheWorldTemplatesLoadCleanly) {
+    Plaza p;
+    engine::Engine& e = p.engine();
+    for (const char* path : {"World/PedestrianPlaza", "World/Props", "World/WorldTriggers",
+                             "Misc/OffroadParent", "Misc/EngineCrashedSmoke", "CashParents/0"}) {
+        engine::Handle<GameObject> t = e.resources().loadObject(path);
+        ASSERT_TRUE(t) << path;
+        e.instantiate(*t, {0, 0, 600}, engine::Quaternion::identity());
+    }
+    p.marker->transform().setPosition({0, 0, 600});
+    p.frames(30);
+    EXPECT_EQ(e.log().count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(e.log().count(engine::LogLevel::Warning), 0u);
+    GameObject* manager = e.findByName("OptimizedNPCManager").get();
+    ASSERT_NE(manager, nullptr);
+    auto& npcs = *manager->component<OptimizedNPCManager>();
+    npcs.playerTransform = engine::handleOf(p.marker->transform());
+    p.frames(30);
+    EXPECT_EQ(npcs.activePool.size(), 15u);
+    for (const auto& npc : npcs.activePool) {
+        const Vector3 at = npc->transform().position();
+        EXPECT_LE(std::abs(at.x), 100.5f);
+        EXPECT_LE(std::abs(at.z - 600.0f), 100.5f) << "on the plaza";
+    }
+    GameObject* far = e.findByName("FarFromPedestrians").get();
+    ASSERT_NE(far, nullptr);
+    EXPECT_FALSE(
+        engine::mediaOf(e).navigation().samplePosition(far->transform().position(), 300.0f).hit)
+        << "no walkable ground within 300 m";
 }
 
 }  // namespace
