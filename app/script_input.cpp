@@ -1,5 +1,6 @@
 #include "app/script_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <utility>
 
@@ -8,7 +9,6 @@
 namespace app {
 namespace {
 
-constexpr int kFinger = 0;
 constexpr int kDragFrames = 5;
 
 }  // namespace
@@ -52,14 +52,36 @@ bool ScriptInput::center(const engine::GameObject& element, engine::Vector2& out
     return false;
 }
 
+ScriptInput::Held* ScriptInput::find(const engine::GameObject& element) {
+    for (Held& held : held_) {
+        if (held.element == &element) {
+            return &held;
+        }
+    }
+    return nullptr;
+}
+
+const ScriptInput::Held* ScriptInput::find(const engine::GameObject& element) const {
+    return const_cast<ScriptInput*>(this)->find(element);
+}
+
+int ScriptInput::freeFinger() const {
+    for (int finger = 0;; ++finger) {
+        if (std::none_of(held_.begin(), held_.end(),
+                         [finger](const Held& held) { return held.finger == finger; })) {
+            return finger;
+        }
+    }
+}
+
 std::string ScriptInput::click(const engine::GameObject& element, const RunFrame& frame) {
     std::string problem;
     engine::Vector2 at;
     if (!center(element, at, problem)) {
         return problem;
     }
-    // A held press keeps its finger; the click taps with another one.
-    const int finger = pressed_ ? kFinger + 1 : kFinger;
+    // Held presses keep their fingers; the click taps with another one.
+    const int finger = freeFinger();
     auto& injector = engine::mediaOf(engine_).injector();
     injector.touchDown(finger, at);
     frame();
@@ -69,48 +91,52 @@ std::string ScriptInput::click(const engine::GameObject& element, const RunFrame
 }
 
 std::string ScriptInput::press(const engine::GameObject& element) {
-    if (pressed_) {
-        return "a press is already held; release it before pressing '" + element.name() + "'";
+    if (holding(element)) {
+        return "a press is already held on '" + element.name() +
+               "'; release it before pressing it again";
     }
+    Held held{&element, freeFinger(), {}};
     std::string problem;
-    if (!center(element, finger_, problem)) {
+    if (!center(element, held.at, problem)) {
         return problem;
     }
-    engine::mediaOf(engine_).injector().touchDown(kFinger, finger_);
-    pressed_ = true;
+    engine::mediaOf(engine_).injector().touchDown(held.finger, held.at);
+    held_.push_back(held);
     return {};
 }
 
 std::string ScriptInput::release(const engine::GameObject& element) {
-    // The finger lifts even if the element went away or inactive while it was held.
-    if (!pressed_) {
+    // The finger lifts even if the element went inactive while it was held.
+    const Held* held = find(element);
+    if (!held) {
         return "nothing is pressed to release on '" + element.name() + "'";
     }
-    engine::mediaOf(engine_).injector().touchUp(kFinger);
-    pressed_ = false;
+    engine::mediaOf(engine_).injector().touchUp(held->finger);
+    held_.erase(held_.begin() + (held - held_.data()));
     return {};
 }
 
 std::string ScriptInput::drag(const engine::GameObject& element, float dx, float dy,
                               const RunFrame& frame) {
     auto& injector = engine::mediaOf(engine_).injector();
-    const bool wasPressed = pressed_;
+    const bool wasPressed = holding(element);
     if (!wasPressed) {
         if (auto problem = press(element); !problem.empty()) {
             return problem;
         }
         frame();
     }
-    const engine::Vector2 start = finger_;
+    const int finger = find(element)->finger;
+    const engine::Vector2 start = find(element)->at;
     for (int i = 1; i <= kDragFrames; ++i) {
         const float t = static_cast<float>(i) / kDragFrames;
-        finger_ = {start.x + dx * t, start.y + dy * t};
-        injector.touchMove(kFinger, finger_);
+        const engine::Vector2 at{start.x + dx * t, start.y + dy * t};
+        find(element)->at = at;
+        injector.touchMove(finger, at);
         frame();
     }
     if (!wasPressed) {
-        injector.touchUp(kFinger);
-        pressed_ = false;
+        release(element);
         frame();
     }
     return {};

@@ -12,6 +12,7 @@
 #include "state/behaviours/slider_decrease_value_over_time.h"
 #include "state/behaviours/timed_destroyer.h"
 #include "state/behaviours/tween_alpha_ui.h"
+#include "state/car/car_components.h"
 #include "state/car/stock_car_properties.h"
 #include "state/scene/garbage_memory_manager.h"
 #include "state/scene/load_scene_manager.h"
@@ -112,4 +113,7 @@ void ResetStateStatics() {
 
 void AddStateResetHooks(engine::Engine& engine) {
     engine.addShutdownHook([] { ResetStateStatics(); });
+    // The vehicle settings are loaded once per process and scripts may change them: the next
+    // game in the same process starts from the shipped asset again.
+    engine.addShutdownHook([] { ResetCarStatics(); });
 }

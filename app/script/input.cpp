@@ -44,7 +44,7 @@ void Release(CommandContext& c, const CommandArgs& args) {
     engine::GameObject& element = PointerTarget(c, args.text(0));
     // The finger lifts even from an element that went inactive while it was held; with no
     // press held on an element a player could not press, the press was ignored too.
-    if (!c.input.holding()) {
+    if (!c.input.holding(element)) {
         if (const std::string why = WhyIgnored(element); !why.empty()) {
             c.out << "ignored " << args.text(0) << ": " << why << '\n';
             return;
@@ -106,8 +106,9 @@ void AddInputCommands(CommandTable& table) {
                "clicks the UI element at PATH; an element a player could not press prints ignored "
                "PATH: <why>",
                Click});
-    table.add({"press", "PATH", "presses the UI element at PATH and holds it", Press});
-    table.add({"release", "PATH", "releases the held press", Release});
+    table.add({"press", "PATH",
+               "presses the UI element at PATH and holds it (a finger per element)", Press});
+    table.add({"release", "PATH", "releases the press held on PATH", Release});
     table.add({"drag", "PATH DX:number DY:number", "drags on the element at PATH by DX, DY pixels",
                Drag});
     table.add({"slide", "PATH VALUE:number",

@@ -16,6 +16,7 @@
 #include "engine/media/render/material.h"
 #include "engine/media/render/texture.h"
 #include "engine/media/toolkit/widgets.h"
+#include "state/car/kelvo_settings_script.h"
 #include "state/the_manager_script.h"
 
 namespace app::script {
@@ -332,7 +333,7 @@ std::vector<engine::MethodArg> ConvertAll(CommandContext& c, const std::vector<s
 }
 
 const ScriptStaticClass* FindStaticClass(std::string_view name) {
-    for (const ScriptStaticClass* cls : {&TheManagerForScripts()}) {
+    for (const ScriptStaticClass* cls : {&TheManagerForScripts(), &KelvoSettingsForScripts()}) {
         if (cls->name == name) {
             return cls;
         }

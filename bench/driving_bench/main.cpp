@@ -1,8 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "driving/game_play_manager.h"
+#include "driving/controls/gas_button.h"
 #include "driving/menu_controller.h"
 #include "driving/register_driving_components.h"
 #include "engine/core/engine.h"
@@ -24,8 +25,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-// The car goes back to its start every this many frames so it stays on the ground.
-constexpr int kFramesPerRun = 600;
+// The car goes back to its start every this many frames (11 s: the pad, the ramp and the
+// landing), so a long run stays on the road.
+constexpr int kFramesPerRun = 660;
 
 void ResetAll() {
     ResetStateStatics();
@@ -45,16 +47,15 @@ engine::EngineConfig Config() {
     return config;
 }
 
-// The shipped driving scene's ground with the driving set-up and controller added: the player
-// car on full gas, its ground state and trigger dispatcher, the scoring step and the chase
-// camera with its wall clip.
+// The shipped driving scene as a player starts it: its set-up builds the player car, which
+// drives on full gas through the gas button down the test road (speed pad, ramp), with its
+// ground state and trigger dispatcher, the controller's scoring and older display, and the
+// chase camera with its wall clip.
 void BM_DrivingSceneFrame(benchmark::State& state) {
     ResetAll();
     {
         engine::Engine engine(Config());
         engine::mediaOf(engine);
-        engine.start();
-        Kelvo_Settings::Instance()->controllerType = Kelvo_Settings::ControllerType::Mobile;
         engine::Prefs& prefs = engine.prefs();
         SetPref(prefs, PrefKeys::CurrentCarID, "010");
         SetPref(prefs, PrefKeys::CurrentRimID, "010", "010");
@@ -62,30 +63,30 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
         SetPref(prefs, PrefKeys::CurrentTireType, "Standard", "010");
         SetPref(prefs, PrefKeys::CarViewDistanceMultiplier, 1.0f);
         SetPref(prefs, PrefKeys::AudioVolume, 1.0f);
-        engine::GameObject& root = engine.createObject("Driving");
-        root.SetActive(false);
-        engine::GameObject& menuObject = engine.createObject("MenuController");
-        menuObject.transform().setParent(&root.transform(), false);
-        MenuController& menu = menuObject.AddComponent<MenuController>();
-        engine::GameObject& managerObject = engine.createObject("GamePlayManager");
-        managerObject.transform().setParent(&root.transform(), false);
-        GamePlayManager& manager = managerObject.AddComponent<GamePlayManager>();
-        manager.carStartPositionMain = engine.findByName("CarStartPosition");
-        manager.menuController = engine::handleOf(menu);
-        root.SetActive(true);
+        engine.start();
+        // Past the scene's delayed start (frame rate, traffic) and the start fade.
+        for (int i = 0; i < 120; ++i) {
+            engine.runFrame(kFrame);
+        }
         Kelvo_CarControllerV3& car = *TheManager::refs.kelvo_controller;
+        MenuController& menu = *MenuController::instance;
+        engine.findObjectOfType<GasButton>()->OnPress(true);
         engine::Transform& carTransform = car.transform();
         const engine::Vector3 start = carTransform.position();
         int frame = 0;
+        float topSpeed = 0.0f;
         for (auto _ : state) {
-            if (frame++ % kFramesPerRun == 0) {
+            if (++frame % kFramesPerRun == 0) {
+                menu.resetingCar = true;
                 carTransform.setPositionAndRotation(start, engine::Quaternion::identity());
                 car.rigid->body().setVelocity({});
                 car.rigid->body().setAngularVelocity({});
             }
-            car.gasInput = 1.0f;
             engine.runFrame(kFrame);
+            topSpeed = std::max(topSpeed, car.speed);
         }
+        // Shows the car really drove the road.
+        state.counters["top_kmh"] = topSpeed;
     }
     ResetAll();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "engine/base/device.h"
@@ -106,6 +107,23 @@ class Engine {
             }
         }
         return nullptr;
+    }
+    // The system of type T, made (from this engine when it takes one) and added the first time
+    // it is asked for.
+    template <class T>
+    T& findOrAddSystem() {
+        if (T* found = findSystem<T>()) {
+            return *found;
+        }
+        std::shared_ptr<T> made;
+        if constexpr (std::is_constructible_v<T, Engine&>) {
+            made = std::make_shared<T>(*this);
+        } else {
+            made = std::make_shared<T>();
+        }
+        T& ref = *made;
+        addSystem(std::move(made));
+        return ref;
     }
 
     // --- objects ---

@@ -70,13 +70,7 @@ void Media::onShutdown() {
 }
 
 Media& mediaOf(Engine& engine) {
-    if (Media* media = findMedia(engine)) {
-        return *media;
-    }
-    auto media = std::make_shared<Media>(engine);
-    Media& made = *media;
-    engine.addSystem(std::move(media));
-    return made;
+    return engine.findOrAddSystem<Media>();
 }
 
 Media* findMedia(Engine& engine) {

@@ -91,13 +91,7 @@ std::optional<FetchOutcome> ParseFetchOutcome(std::string_view name) {
 }
 
 FirebaseStandIn& FirebaseStandIn::of(engine::Engine& engine) {
-    if (auto* found = engine.findSystem<FirebaseStandIn>()) {
-        return *found;
-    }
-    auto made = std::make_shared<FirebaseStandIn>(engine);
-    FirebaseStandIn& ref = *made;
-    engine.addSystem(std::move(made));
-    return ref;
+    return engine.findOrAddSystem<FirebaseStandIn>();
 }
 
 FirebaseStandIn::FirebaseStandIn(engine::Engine& engine)

@@ -5,13 +5,7 @@
 namespace platform::http {
 
 CountryService& CountryService::of(engine::Engine& engine) {
-    if (auto* found = engine.findSystem<CountryService>()) {
-        return *found;
-    }
-    auto made = std::make_shared<CountryService>();
-    CountryService& ref = *made;
-    engine.addSystem(std::move(made));
-    return ref;
+    return engine.findOrAddSystem<CountryService>();
 }
 
 std::unique_ptr<HttpGet> CountryService::RequestCountry(double timeoutSeconds) const {

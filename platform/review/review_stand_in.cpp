@@ -41,13 +41,7 @@ std::optional<ReviewErrorCode> ParseReviewErrorCode(std::string_view name) {
 }
 
 ReviewStandIn& ReviewStandIn::of(engine::Engine& engine) {
-    if (auto* found = engine.findSystem<ReviewStandIn>()) {
-        return *found;
-    }
-    auto made = std::make_shared<ReviewStandIn>(engine);
-    ReviewStandIn& ref = *made;
-    engine.addSystem(std::move(made));
-    return ref;
+    return engine.findOrAddSystem<ReviewStandIn>();
 }
 
 void ReviewStandIn::emit(const std::string& line) {

@@ -50,21 +50,30 @@ constexpr const char* kSavedCar =
     "open GamePlayScene\n"
     "wait-scene GamePlayScene\n";
 
-TEST_F(BuildCarScriptTest, BuildsTheSavedCarInTheDrivingScene) {
-    ASSERT_EQ(play(std::string(kSavedCar) + "build-car CarStartPosition\nframes 2\nscene\n"), 0)
+// The driving scene builds the saved car itself, so the script's stand-in is refused there.
+TEST_F(BuildCarScriptTest, TheDrivingSceneBuildsTheSavedCarAndRefusesTheStandIn) {
+    ASSERT_EQ(play(std::string(kSavedCar) + "frames 2\ninspect @manager carInstantiated\n"), 0)
         << err_.str();
     EXPECT_NE(err_.str().find("Creating car 010"), std::string::npos) << err_.str();
     // No error-level line (an info line may mention an error, as the offline fetch's does).
     EXPECT_EQ(err_.str().find("error: "), std::string::npos) << err_.str();
     EXPECT_EQ(err_.str().find("exception: "), std::string::npos) << err_.str();
-    EXPECT_NE(out_.str().find("scene GamePlayScene\n"), std::string::npos);
+    EXPECT_NE(out_.str().find("@manager\tcarInstantiated\tTrue\n"), std::string::npos);
+
+    EXPECT_EQ(play(std::string(kSavedCar) + "build-car CarStartPosition\nscene\n"), 2);
+    EXPECT_NE(err_.str().find("driftyard: line 8: build-car: the scene holds a GamePlayManager"),
+              std::string::npos)
+        << err_.str();
+    // Only the scene change printed it: the line after the failure did not run.
+    EXPECT_EQ(out_.str().find("scene GamePlayScene"), out_.str().rfind("scene GamePlayScene"));
 }
 
 TEST_F(BuildCarScriptTest, AStartThatNamesNothingIsABadLine) {
-    EXPECT_EQ(play(std::string(kSavedCar) + "build-car Nowhere\nscene\n"), 2);
-    EXPECT_NE(err_.str().find("driftyard: line 8: build-car:"), std::string::npos) << err_.str();
-    // Only the scene change printed it: the line after the failure did not run.
-    EXPECT_EQ(out_.str().find("scene GamePlayScene"), out_.str().rfind("scene GamePlayScene"));
+    EXPECT_EQ(play(std::string(kSavedCar).substr(0, std::string(kSavedCar).find("open ")) +
+                   "build-car Nowhere\nscene\n"),
+              2);
+    EXPECT_NE(err_.str().find("driftyard: line 6: build-car:"), std::string::npos) << err_.str();
+    EXPECT_EQ(out_.str().find("active scene"), std::string::npos);
 }
 
 TEST_F(BuildCarScriptTest, AnEngineErrorInTheAssemblyIsLoggedAndTheScriptGoesOn) {
@@ -80,7 +89,7 @@ TEST_F(BuildCarScriptTest, AnEngineErrorInTheAssemblyIsLoggedAndTheScriptGoesOn)
     EXPECT_NE(out_.str().find("scene MainMenuGarage\n"), std::string::npos);
 }
 
-// The shipped demonstration: car 020 with the seeded save.
+// The shipped demonstration: car 020 with the seeded save, as the driving scene builds it.
 TEST_F(BuildCarScriptTest, TheDemonstrationBuildsTheSeededCar) {
     std::ifstream file(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "scripts" /
                        "car-assembly.script");

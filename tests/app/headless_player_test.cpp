@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/cli.h"
@@ -49,19 +51,41 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     ASSERT_EQ(playFile(fs::path(DRIFTYARD_SOURCE_DIR) / "content" / "demo.script"), 0)
         << err_.str();
     const std::string out = out_.str();
-    // The ad stand-ins' own lines (an app-open ad on the splash) and the analytics they send
-    // stand between the scenes; the save listing follows the last scene.
+    // The ad stand-ins' own lines (an app-open ad on the splash), the analytics they send and
+    // the drive's inspected values stand between the scenes.
     std::istringstream lines(out);
     std::string scenes;
-    for (std::string line; std::getline(lines, line) && line.find('\t') == std::string::npos;) {
-        if (line.rfind("ad ", 0) != 0 && line.rfind("analytics ", 0) != 0) {
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("scene ", 0) == 0) {
             scenes += line + "\n";
+        }
+        if (const auto tab = line.rfind('\t'); tab != std::string::npos) {
+            values.emplace(line.substr(0, tab), line.substr(tab + 1));  // the first one
         }
     }
     EXPECT_EQ(scenes,
               "scene Splash\nscene MainMenuGarage\nscene Loader\nscene GamePlayScene\n"
               "scene Loader\nscene MainMenuGarage\n");
     EXPECT_NE(out.find("AppOpen\tint\t1\n"), std::string::npos);
+
+    // The drive (the jump as inspected on landing, before the bounce's small hop): the pad widens
+    // the chase camera, the ramp gives a jump of more than 10 m, the hand-brake turn a drift of
+    // more than 20 m, and the wallet holds the seed and both bonuses.
+    EXPECT_EQ(values["@camera\tKelvo_Camera.TPSMinimumFOV"], "57");
+    EXPECT_EQ(values["@camera\tKelvo_Camera.TPSMaximumFOV"], "67");
+    const auto number = [&](const std::string& key) { return std::stod(values.at(key)); };
+    const std::string menu = "MenuController\tMenuController.";
+    const double jump = number(menu + "jumpKM") * 1000.0;
+    const double bonusStart = number(menu + "bonusStartedScore");
+    const double drift = number(menu + "driftKM") * 1000.0;
+    EXPECT_GT(jump, 10.0);
+    EXPECT_GT(drift, 20.0);
+    EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"], "GOOD JUMP!");
+    EXPECT_NE(out.find("ScoreTypeLabel\tUiLabel.text\tGOOD DRIFT!\n"), std::string::npos);
+    const long cash = 1000 + std::lrint(3.0 * jump) + std::lrint(drift - bonusStart);
+    EXPECT_EQ(values["UI/HUD/CashLabel\tUiLabel.text"], std::to_string(cash));
+    EXPECT_NE(out.find("Cash\tint\t" + std::to_string(cash) + "\n"), std::string::npos);
 
     // The garage wrote the new player's defaults; the next launch writes nothing new but the
     // ad layer's session count.
@@ -87,6 +111,33 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_EQ(after.first, before.first);
     EXPECT_NE(before.second.find("GameSession\tint\t1\n"), std::string::npos);
     EXPECT_NE(after.second.find("GameSession\tint\t2\n"), std::string::npos);
+}
+
+// Each held press is a finger of its own: gas and a steering arrow at once, released apart.
+TEST_F(HeadlessPlayTest, HeldPressesAreFingersOfTheirOwn) {
+    ASSERT_EQ(play("wait-scene MainMenuGarage\nopen GamePlayScene\nwait-scene GamePlayScene\n"
+                   "wait 1\npress UI/Controls/Pedals/GasButton\n"
+                   "press UI/Controls/Arrows/RightButton\nwait 1\n"
+                   "inspect @car Kelvo_CarControllerV3.gasInput\n"
+                   "inspect @car Kelvo_CarControllerV3.steerInput\n"
+                   "release UI/Controls/Arrows/RightButton\nwait 1\n"
+                   "inspect @car Kelvo_CarControllerV3.gasInput\n"
+                   "inspect @car Kelvo_CarControllerV3.steerInput\n"
+                   "release UI/Controls/Arrows/RightButton\n"),
+              2);
+    const std::string key = "@car\tKelvo_CarControllerV3.";
+    const std::string out = out_.str();
+    const auto first = out.find(key + "steerInput\t");
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(key + "gasInput\t1\n"), std::string::npos) << out;
+    EXPECT_NE(out.substr(first, out.find('\n', first) - first), key + "steerInput\t0") << out;
+    EXPECT_NE(out.find(key + "steerInput\t0\n", first), std::string::npos) << out;
+    EXPECT_EQ(out.rfind(key + "gasInput\t1\n"), out.find(key + "gasInput\t1\n", first + 1))
+        << "the gas is still held after the arrow's release: " << out;
+    // The arrow's finger is up: a second release names nothing held.
+    EXPECT_NE(err_.str().find("line 14: nothing is pressed to release on 'RightButton'"),
+              std::string::npos)
+        << err_.str();
 }
 
 std::string FileBytes(const fs::path& file) {

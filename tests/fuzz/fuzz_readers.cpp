@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/device_file.h"
 #include "app/game_setup.h"
 #include "app/remote_config_file.h"
 #include "app/script/parser.h"
@@ -172,6 +173,27 @@ std::vector<Reader> Readers() {
                                game->engine->log().clear();
                            });
                        }});
+
+    // The device facts file of --device, read over the desktop defaults.
+    readers.push_back(
+        {"device",
+         {R"({"uniqueId": "phone-7", "os": "Android OS 9 / API-28", "model": "Pixelish",
+              "systemMemoryMB": 2048, "graphicsMemoryMB": 512, "battery": 0.15, "sdkInt": 28,
+              "network": "carrier", "density": 3.0,
+              "screen": {"width": 2400, "height": 1080, "dpi": 480},
+              "safeArea": {"x": 80, "y": 0, "width": 2240, "height": 1080},
+              "permissions": {"android.permission.POST_NOTIFICATIONS": "denied"},
+              "installedPackages": ["com.example.maps"], "productName": "Yard", "version": "2.1"})"},
+         [] {
+             auto game = std::make_shared<GameOnScratch>("fuzz-device");
+             auto dir = std::make_shared<ScratchDir>("fuzz-device-file");
+             return ReadInput([game, dir](std::string_view input) {
+                 WriteFile(dir->path() / "device.json", input);
+                 app::ApplyDesktopDevice(*game->engine);
+                 app::LoadDeviceFile(dir->path() / "device.json", *game->engine);
+                 game->engine->log().clear();
+             });
+         }});
 
     // A remote list of texts ("deviceIds").
     readers.push_back({"remote-list", {"[\"dev-1\",\"dev-2\"]", "[]"}, [] {

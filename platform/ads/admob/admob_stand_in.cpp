@@ -37,13 +37,7 @@ AdmobStandIn* AdmobStandIn::Of(engine::Engine& engine) {
 }
 
 AdmobStandIn& AdmobStandIn::Install(engine::Engine& engine) {
-    if (AdmobStandIn* existing = Of(engine)) {
-        return *existing;
-    }
-    auto system = std::make_shared<AdmobStandIn>(engine);
-    AdmobStandIn& ref = *system;
-    engine.addSystem(std::move(system));
-    return ref;
+    return engine.findOrAddSystem<AdmobStandIn>();
 }
 
 // Calls into the network belong on the main thread; anything else is a game fault.

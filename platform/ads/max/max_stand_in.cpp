@@ -66,13 +66,7 @@ MaxStandIn* MaxStandIn::Of(engine::Engine& engine) {
 }
 
 MaxStandIn& MaxStandIn::Install(engine::Engine& engine) {
-    if (MaxStandIn* existing = Of(engine)) {
-        return *existing;
-    }
-    auto system = std::make_shared<MaxStandIn>(engine);
-    MaxStandIn& ref = *system;
-    engine.addSystem(std::move(system));
-    return ref;
+    return engine.findOrAddSystem<MaxStandIn>();
 }
 
 std::string_view MaxStandIn::FormatName(FullScreenFormat format) {

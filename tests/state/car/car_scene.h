@@ -38,6 +38,8 @@ class CarScene {
         engine::mediaOf(engine_);
         engine_.start();
         TheManager::refs.menuController = engine_.findObjectOfType<DrivingSceneLink>();
+        // The test ground has no on-screen controls: the car reads the keyboard.
+        Kelvo_Settings::Instance()->controllerType = Kelvo_Settings::ControllerType::Keyboard;
     }
     ~CarScene() {
         ResetStateStatics();
