@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "services/ads/ads_manager.h"
 #include "state/scene/scene_loader_manager.h"
 #include "state/the_manager.h"
 #include "state_engine.h"
@@ -43,6 +45,25 @@ TEST(SceneFlow, SplashGarageLoaderDrivingLoaderGarage) {
     EXPECT_EQ(game.scenesSeen, expected);
     EXPECT_EQ(game->log().count(engine::LogLevel::Error), 0u);
     EXPECT_EQ(game->log().count(engine::LogLevel::Exception), 0u);
+}
+
+// The ad facade of the first scene stays the one instance through the scene changes, with its
+// ad-break panel kept with it and hidden until an ad break.
+TEST(SceneFlow, TheFirstScenesAdFacadeIsKeptWithItsHiddenBreakPanel) {
+    StateEngine game;
+    ASSERT_TRUE(game->start());
+    game.frames(1);
+    ASSERT_TRUE(AdsManager::instance);
+    AdsManager* first = AdsManager::instance.get();
+    for (const char* scene : {"MainMenuGarage", "GamePlayScene"}) {
+        SceneLoaderManager::sceneNameToLoad = scene;
+        game->scenes().load("Loader");
+        game.seconds(3.5f);
+        ASSERT_EQ(game.activeScene(), scene);
+        EXPECT_EQ(AdsManager::instance.get(), first) << scene;
+        ASSERT_TRUE(first->adBreakPanel) << scene;
+        EXPECT_FALSE(first->adBreakPanel->activeSelf()) << scene;
+    }
 }
 
 // The first launch is recorded once: a relaunch on the same data logs "all time" and writes
