@@ -176,6 +176,13 @@ TEST(Pedestrian, WaypointsAreTheOnlyDestinationsAndWithoutThemARandomMeshPoint) 
                   1e-4f)
             << "random point (" << d.x << ", " << d.z << ")";
     }
+    // Off the mesh it picks nothing until it is placed again.
+    const Vector3 kept = agent.destination();
+    agent.setEnabled(false);
+    walker.SetNewDestination();
+    EXPECT_EQ(agent.destination(), kept);
+    agent.setEnabled(true);
+
     walker.waypoints.clear();
     walker.SetNewDestination();
     const Vector3 d = agent.destination();

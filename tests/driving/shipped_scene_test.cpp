@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <string_view>
 
+#include "driving/controls/accelerometer_input_setter.h"
+#include "driving/controls/arrows_control_button.h"
 #include "driving/controls/gas_button.h"
+#include "driving/controls/steering_wheel.h"
 #include "driving/menu_controller.h"
 #include "driving/register_driving_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scenes.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/media/canvas/canvas.h"
@@ -278,6 +282,14 @@ TEST(ShippedWorld, PauseMenuButtonsAndSlidersAreBoundToTheirOperations) {
     EXPECT_FALSE(scene.menu().paused);
     EXPECT_FLOAT_EQ(e.time().timeScale(), 1.0f);
     EXPECT_EQ(scene.Problems(), 0u);
+
+    // The next visit starts with what was stored.
+    e.scenes().load("GamePlayScene");
+    scene.seconds(0.5f);
+    EXPECT_FLOAT_EQ(ArrowsControlButton::sensitivity, 3.5f);
+    EXPECT_FLOAT_EQ(scene.menu().steeringWheelController->maxAngle, 1200.0f);
+    EXPECT_NEAR(AccelerometerInputSetter::sensitivity, 1.1f, 1e-5f);
+    EXPECT_NEAR(e.findPath("UI/Controls")->transform().localScale().x, 1.14f, 1e-5f);
 }
 
 // The world's pickups as laid out: each one the car is put on does its work once.
