@@ -1,42 +1,14 @@
+#include "driving/events/event_ui.h"
 #include "driving/menu_controller.h"
 #include "driving/scene_objects.h"
-#include "engine/base/format.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_source.h"
-#include "engine/media/canvas/canvas.h"
 #include "engine/media/render/camera.h"
 #include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/prefs/pref_access.h"
 #include "state/the_manager.h"
-
-void MenuController::PlayGame() {
-    if (Kelvo_CarControllerV3* car = kelvoController.get()) {
-        car->setEnabled(true);
-    }
-    StopRoutine(freezeFrameCo);
-    SetActiveIfAny(topBarParent, false);
-    engine().time().setTimeScale(1.0f);
-    SetActiveIfAny(pauseParent, false);
-    SetActiveIfAny(gamePlayParent, true);
-    EnableCarSounds(true);
-    UpdateDriveKM();
-    ResetCarInputs();
-    if (Kelvo_Camera* camera = TheManager::refs.kelvo_camera.get()) {
-        const float s = GetPref(engine().prefs(), PrefKeys::CarViewDistanceMultiplier,
-                                TheManager::currentPlayerName);
-        camera->TPSDistance = TheManager::stockCarViewDistance() * ((s - 0.87f) * 1.5f + 1.0f);
-        camera->TPSHeight = stockTpsHeight * ((s - 0.9f) * 0.3f + 1.0f);
-    }
-    DisableBlur();
-    paused = false;
-    SetActiveIfAny(TheManager::refs.carObject, true);
-    UseTPSCamera();
-    if (engine::AudioSource* music = musicAudioSource.get()) {
-        music->mute = false;
-    }
-}
 
 void MenuController::EnableCarSounds(bool enabled) {
     if (TheManager::refs.carObject) {
@@ -47,14 +19,8 @@ void MenuController::EnableCarSounds(bool enabled) {
 void MenuController::UpdateTopBar() {
     const engine::Prefs& prefs = engine().prefs();
     const std::string& player = TheManager::currentPlayerName;
-    if (engine::Text* cash = cashLabel.get()) {
-        cash->text = engine::formatNumber(
-            static_cast<std::int64_t>(GetPref(prefs, PrefKeys::Cash, player)), "n0");
-    }
-    if (engine::Text* diamonds = diamondLabel.get()) {
-        diamonds->text = engine::formatNumber(
-            static_cast<std::int64_t>(GetPref(prefs, PrefKeys::Diamond, player)), "n0");
-    }
+    event_ui::SetText(cashLabel, event_ui::Money(GetPref(prefs, PrefKeys::Cash, player)));
+    event_ui::SetText(diamondLabel, event_ui::Money(GetPref(prefs, PrefKeys::Diamond, player)));
 }
 
 engine::Routine MenuController::FreezeFrame() {
@@ -73,4 +39,32 @@ void MenuController::DisableBlur() {
         camera->setEnabled(true);
     }
     SetActiveIfAny(renderTexturePanel, false);
+}
+
+void MenuController::PlayGame() {
+    if (Kelvo_CarControllerV3* car = kelvoController.get()) {
+        car->setEnabled(true);
+    }
+    StopRoutine(freezeFrameCo);
+    SetActiveIfAny(topBarParent, false);
+    engine().time().setTimeScale(1.0f);
+    SetActiveIfAny(pauseParent, false);
+    SetActiveIfAny(gamePlayParent, true);
+    EnableCarSounds(true);
+    UpdateDriveKM();
+    ResetCarInputs();
+    // The camera distance set in the pause menu takes effect on resume.
+    if (Kelvo_Camera* camera = TheManager::refs.kelvo_camera.get()) {
+        const float s = GetPref(engine().prefs(), PrefKeys::CarViewDistanceMultiplier,
+                                TheManager::currentPlayerName);
+        camera->TPSDistance = TheManager::stockCarViewDistance() * ((s - 0.87f) * 1.5f + 1.0f);
+        camera->TPSHeight = stockTpsHeight * ((s - 0.9f) * 0.3f + 1.0f);
+    }
+    DisableBlur();
+    paused = false;
+    SetActiveIfAny(TheManager::refs.carObject, true);
+    UseTPSCamera();
+    if (engine::AudioSource* music = musicAudioSource.get()) {
+        music->mute = false;
+    }
 }

@@ -122,20 +122,6 @@ void AddWorldAndPauseEntries(engine::ComponentBuilder<MenuController>& m) {
         .method("GiveReward_2", &M::GiveReward_2)
         .method("OpenMoreapps", &M::OpenMoreapps)
         .routine("UiCenterMap", &M::UiCenterMap);
-    // Shared with the events' screen services.
-    m.field("pauseParent", &M::pauseParent)
-        .field("topBarParent", &M::topBarParent)
-        .field("gamePlayParent", &M::gamePlayParent)
-        .field("eventTriggerParent", &M::eventTriggerParent)
-        .field("rewardedVideoGameplayButtonObject", &M::rewardedVideoGameplayButtonObject)
-        .field("cashLabel", &M::cashLabel)
-        .field("diamondLabel", &M::diamondLabel)
-        .field("paused", &M::paused)
-        .method("PlayGame", &M::PlayGame)
-        .method("EnableCarSounds", &M::EnableCarSounds)
-        .method("UpdateTopBar", &M::UpdateTopBar)
-        .routine("FreezeFrame", &M::FreezeFrame)
-        .method("DisableBlur", &M::DisableBlur);
 }
 
 void RegisterWorldComponents(engine::ComponentRegistry& reg) {
