@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/media/media.h"
 #include "engine/media/render/camera.h"
+#include "garage/customisation/car_customization_manager.h"
 
 namespace {
 
@@ -157,12 +158,19 @@ void GarageCameraController::HandleTouch(float dt) {
     }
 }
 
+void GarageCameraController::ToggleUIVisibility(bool visible) {
+    if (CarCustomizationManager* screen = _carCustomizationManager.get()) {
+        screen->ToggleUIVisibility(visible);
+    }
+}
+
 void RegisterGarageCameraController(engine::ComponentRegistry& reg) {
     using G = GarageCameraController;
     reg.enumNames<CameraMode>({{"Selection", CameraMode::Selection},
                                {"Tires", CameraMode::Tires},
                                {"Paint", CameraMode::Paint}});
     reg.add<G>("GarageCameraController")
+        .field("_carCustomizationManager", &G::_carCustomizationManager)
         .field("Cam", &G::Cam)
         .field("carTarget", &G::carTarget)
         .field("selectionAnchor", &G::selectionAnchor)
