@@ -109,6 +109,15 @@ void GarageCameraController::ApproachAnchor(const engine::Transform& anchor, flo
     cam.setRotation(Quaternion::slerp(cam.rotation(), anchor.rotation(), dt * anchorLerpSpeed));
 }
 
+void GarageCameraController::ApplyOrbit(bool snap) {
+    if (!Cam || !carTarget) {
+        return;
+    }
+    const float dt = engine::Engine::current().time().frameTime();
+    const float rate = snap ? 1.0f : std::max(anchorLerpSpeed, 1.0f) * dt;
+    ApproachPose(OrbitPosition(), rate, carTarget->position(), rate);
+}
+
 void GarageCameraController::LateUpdate() {
     if (!Cam || !carTarget) {
         return;
@@ -123,8 +132,7 @@ void GarageCameraController::LateUpdate() {
             }
         } else {
             HandleTouch(dt);
-            const float rate = std::max(anchorLerpSpeed, 1.0f) * dt;
-            ApproachPose(OrbitPosition(), rate, carTarget->position(), rate);
+            ApplyOrbit(false);
         }
     } else if (const engine::Transform* anchor = currentAnchor.get()) {
         ApproachAnchor(*anchor, dt);
@@ -193,5 +201,6 @@ void RegisterGarageCameraController(engine::ComponentRegistry& reg) {
         .field("zoomLerpSpeed", &G::zoomLerpSpeed)
         .field("defaultFOV", &G::defaultFOV)
         .field("isZooming", &G::isZooming)
-        .method("SetCameraMode", &G::SetCameraModeNumber);
+        .method("SetCameraMode", &G::SetCameraModeNumber)
+        .method("ApplyOrbit", &G::ApplyOrbit);
 }

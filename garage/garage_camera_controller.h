@@ -52,6 +52,8 @@ class GarageCameraController : public engine::Component {
     // Yaw, pitch and distance from the anchor's place around the target.
     void InitializeOrbitFromAnchor(const engine::Transform* anchor);
     engine::Vector3 OrbitPosition() const;
+    // Moves the camera towards its orbit pose, or puts it there at once with snap.
+    void ApplyOrbit(bool snap);
 
   private:
     void HandleTouch(float dt);

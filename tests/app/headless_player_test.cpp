@@ -81,7 +81,9 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     const double drift = number(menu + "driftKM") * 1000.0;
     EXPECT_GT(jump, 10.0);
     EXPECT_GT(drift, 20.0);
-    EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"], "GOOD JUMP!");
+    // The popup names the jump by its length: good from 10 m, awesome from 20 m.
+    EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"],
+              jump >= 20.0 ? "AWESOME JUMP!" : "GOOD JUMP!");
     EXPECT_NE(out.find("ScoreTypeLabel\tUiLabel.text\tGOOD DRIFT!\n"), std::string::npos);
     const long cash = 1000 + std::lrint(3.0 * jump) + std::lrint(drift - bonusStart);
     EXPECT_EQ(values["UI/HUD/CashLabel\tUiLabel.text"], std::to_string(cash));
