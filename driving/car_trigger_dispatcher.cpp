@@ -48,7 +48,9 @@ void CarTriggerDispatcher::OnTriggerEnter(engine::physics::ColliderComponent& ot
                                : engine::Handle<engine::GameObject>{});
     }
     if (tag == "interactiveTrigger" && menu) {
-        if (auto data = trigger.component<InteractiveTrigger>()) {
+        // A trigger may name only one side (a zone gate acts on entering).
+        if (auto data = trigger.component<InteractiveTrigger>();
+            data && !data->voidEnterName.empty()) {
             menu->Invoke(data->voidEnterName, 0.0f);
         }
     }
@@ -147,7 +149,8 @@ void CarTriggerDispatcher::OnTriggerExit(engine::physics::ColliderComponent& oth
         trigger.childAt(0).SetActive(false);
     }
     if (tag == "interactiveTrigger" && menu) {
-        if (auto data = trigger.component<InteractiveTrigger>()) {
+        if (auto data = trigger.component<InteractiveTrigger>();
+            data && !data->voidExitName.empty()) {
             menu->Invoke(data->voidExitName, 0.0f);
         }
     }

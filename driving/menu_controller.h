@@ -15,6 +15,8 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Image;
+class Slider;
 class Text;
 class Transform;
 class UiButton;
@@ -25,6 +27,7 @@ class UiSprite;
 
 class CheckpointRotator;
 class EventProperties;
+class SceneOpenerButton;
 class GamePlayManager;
 class SliderDecreaseValueOverTime;
 class TimerObject;
@@ -404,6 +407,125 @@ class MenuController : public DrivingSceneLink {
     void CashUpdate();
     void AskRewarded() {}
     void DisableRenderTexture();
+
+    // ==== World zones, pickups, messages and the pause menu (menu_controller_zones.cpp,
+    // menu_controller_world.cpp, menu_controller_pause.cpp) ====
+    float defaultCameraFar = 1000.0f;
+    engine::Handle<engine::GameObject> generalCashParent;
+    engine::Handle<engine::GameObject> generalCashPivot;
+    engine::Handle<engine::UiLabel> generalCashLabel;
+    engine::Handle<engine::GameObject> generalScoreParent;
+    engine::Handle<engine::GameObject> diamondCollectParent;
+    engine::Handle<engine::GameObject> diamondCollectPivot;
+    engine::Handle<engine::GameObject> diamondVortex;
+    engine::Handle<engine::GameObject> mapCollectedParent;
+    engine::Handle<engine::GameObject> mapCollectedBackground;
+    engine::Handle<engine::GameObject> lockedMapParent;
+    engine::Handle<engine::UiLabel> lockedMapTitle;
+    engine::Handle<engine::UiLabel> lockedMapInfo;
+    engine::Handle<engine::GameObject> shopEnterParent;
+    engine::Handle<engine::GameObject> shopEnterPivot;
+    engine::Handle<engine::UiLabel> shopEnterTitle;
+    engine::Handle<engine::UiLabel> shopEnterDescriptionLabel;
+    engine::Handle<SceneOpenerButton> shopEnterButtonOpener;
+    engine::Handle<engine::GameObject> messageParent;
+    engine::Handle<engine::GameObject> messagePivot;
+    engine::Handle<engine::UiLabel> messageLabel;
+    engine::Handle<engine::GameObject> audioReverbZone;
+    engine::Handle<engine::GameObject> repairedEffect;
+    engine::Handle<engine::GameObject> tireCollectedEffect;
+    engine::Handle<engine::GameObject> tiresAttentionParent;
+    engine::Handle<engine::GameObject> crashedWarningParent;
+    engine::Handle<engine::GameObject> crashSmoke;
+    engine::Handle<engine::GameObject> crashFinishedSmoke;
+    engine::Handle<engine::GameObject> rimSparkleParticleObject;
+    engine::Handle<engine::GameObject> rimOuter;
+    engine::Handle<engine::GameObject> tireExplodeParticle;
+    std::shared_ptr<engine::AudioClip> tireBlowClip;
+    engine::Handle<engine::GameObject> rimSparkleObjectRL;
+    engine::Handle<engine::GameObject> rimSparkleObjectRR;
+    engine::Handle<engine::GameObject> rimOutRL;
+    engine::Handle<engine::GameObject> rimOutRR;
+    float defaultForwardFriction = 0.0f;
+    float defaultSidewaysFriction = 0.0f;
+
+    // Zones: each acts only in its condition, its checks in order (menu_controller_zones.cpp).
+    void EnableCity();
+    void DisableCity();
+    void EnableOffroad();
+    void DisableOffroad();
+    void EnableAirport();
+    void DisableAirport();
+    void EnablePort();
+    void DisablePort();
+    void AudioReverbZoneEnter();
+    void AudioReverbZoneExit();
+    void MapCollected();
+
+    // Resets, repairs, tyres, effect panels and messages (menu_controller_world.cpp).
+    void ResetCar();
+    void ResetCarTOStartPoint(engine::Handle<engine::GameObject> point);
+    void RepairCar();
+    void RepairCarTrigger(engine::Handle<engine::GameObject> trigger);
+    void TireTrigger(engine::Handle<engine::GameObject> trigger);
+    void BurnedTires();
+    void CrashedCarFinished();
+    void DisableEffects();
+    void DisableGeneralCash();
+    void DisableGeneralScore();
+    void DisableDiamond();
+    void DisableMapCollected();
+    void DisableMessage();
+    void OpenMessage(std::string text);
+    // Waits `seconds` of real time (so it runs while paused), then OpenMessage(text).
+    engine::Routine OpenMessageYield(float seconds, std::string text);
+
+    // Pause menu, statistics and in-game settings (menu_controller_pause.cpp).
+    engine::Handle<engine::GameObject> pauseGeneralParent;
+    engine::Handle<engine::GameObject> pauseSettingsParent;
+    engine::Handle<engine::GameObject> pauseGeneralActivatedSprite;
+    engine::Handle<engine::GameObject> pauseSettingsActivatedSprite;
+    engine::Handle<engine::Text> pauseDriveLabel;
+    engine::Handle<engine::Text> pauseDriftLabel;
+    engine::Handle<engine::Text> pauseJumpLabel;
+    engine::Handle<engine::Slider> audioVolumeSlider;
+    engine::Handle<engine::Slider> cameraViewDistanceSlider;
+    engine::Handle<engine::Slider> arrowSensitivitySlider;
+    engine::Handle<engine::Slider> steeringWheelSensitivitySlider;
+    engine::Handle<engine::Slider> tiltSensitivitySlider;
+    engine::Handle<engine::Slider> guiSizeSlider;
+    engine::Handle<engine::GameObject> kmButton;
+    engine::Handle<engine::GameObject> mileButton;
+    std::vector<engine::Handle<engine::UiLabel>> KMLabels;
+    std::vector<engine::Handle<engine::UiLabel>> KMHLabels;
+    engine::Handle<engine::GameObject> askRewardedParent;
+    engine::Handle<engine::Image> rewardedVideoButton;
+    engine::Handle<engine::GameObject> sceneLoadFade;
+    engine::Handle<engine::GameObject> mapPanel;
+    // The store page of the makers' other games (content).
+    std::string moreAppsUrl;
+
+    void PauseGame();
+    void OpenPauseGeneral();
+    void OpenPauseSettings();
+    void UseKM();
+    void UseMile();
+    void SetAudioVolume();
+    void SetCameraViewDistance();
+    void SetArrowSensitivity();
+    void SetSteeringWheelSensitivity();
+    void SetTiltSensitivity();
+    void SetGuiSizeValue();
+    void RestartGameButton();
+    void BackToGarageButton();
+    engine::Routine RestartGame();
+    engine::Routine BackToGarage();
+    void GiveReward();
+    void GiveReward_2();
+    void OpenMoreapps();
+    engine::Routine UiCenterMap();
+
+    // ==== end of the world and pause block ====
 
     // Head lights off: lights and head flares hidden, the button grey, the off marker shown.
     void DisableHeadLights();

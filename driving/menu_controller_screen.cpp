@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/media/audio/audio_source.h"
 #include "engine/media/render/camera.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_car_controller_v3.h"
 #include "state/prefs/pref_access.h"
 #include "state/the_manager.h"
@@ -52,6 +53,13 @@ void MenuController::PlayGame() {
     EnableCarSounds(true);
     UpdateDriveKM();
     ResetCarInputs();
+    // The camera distance set in the pause menu takes effect on resume.
+    if (Kelvo_Camera* camera = TheManager::refs.kelvo_camera.get()) {
+        const float s = GetPref(engine().prefs(), PrefKeys::CarViewDistanceMultiplier,
+                                TheManager::currentPlayerName);
+        camera->TPSDistance = TheManager::stockCarViewDistance() * ((s - 0.87f) * 1.5f + 1.0f);
+        camera->TPSHeight = stockTpsHeight * ((s - 0.9f) * 0.3f + 1.0f);
+    }
     DisableBlur();
     paused = false;
     SetActiveIfAny(TheManager::refs.carObject, true);

@@ -13,6 +13,8 @@
 #include "driving/hud/register_hud_components.h"
 #include "driving/menu_controller.h"
 #include "driving/nav_arrow.h"
+#include "driving/register_world.h"
+#include "driving/rewarded_ad_timer.h"
 #include "driving/trigger_data.h"
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
@@ -284,6 +286,7 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .method("AskRewarded", &M::AskRewarded)
         .method("DisableRenderTexture", &M::DisableRenderTexture);
     AddMenuControllerEventMembers(builder);
+    AddWorldAndPauseEntries(builder);
 }
 
 void RegisterControls(engine::ComponentRegistry& reg) {
@@ -363,10 +366,12 @@ void RegisterDrivingComponents(engine::ComponentRegistry& registry) {
     RegisterMenuController(registry);
     RegisterControls(registry);
     RegisterHudComponents(registry);
+    RegisterWorldComponents(registry);
 }
 
 void ResetDrivingStatics() {
     MenuController::ResetStatics();
+    RewardedAdTimer::ResetStatics();
     EventIconRotator::ct.reset();
     AccelerometerInputSetter::sensitivity = 0.0f;
     ArrowsControlButton::ResetStatics();

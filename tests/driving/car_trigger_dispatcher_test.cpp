@@ -212,6 +212,15 @@ TEST(CarTriggerDispatch, InteractiveTriggerCallsItsNamesAtTheNextFrameAndSkipsUn
     s.scene.frames(1);
     EXPECT_EQ(s.scene.menu().calls, Calls{"Poke"});
     EXPECT_TRUE(s.scene.Logged("NoSuchOperation"));
+
+    // A gate names only its entering side: leaving it is no error.
+    names.voidExitName.clear();
+    const std::size_t errors = s.scene.engine().log().count(engine::LogLevel::Error);
+    s.scene.dispatcher().OnTriggerEnter(trigger);
+    s.scene.dispatcher().OnTriggerExit(trigger);
+    s.scene.frames(1);
+    EXPECT_EQ(s.scene.menu().calls, (Calls{"Poke", "Poke"}));
+    EXPECT_EQ(s.scene.engine().log().count(engine::LogLevel::Error), errors);
 }
 
 TEST(CarTriggerDispatch, OverlappingBoostPadsShareOneBoosterAndRestoreTheView) {

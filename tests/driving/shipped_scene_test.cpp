@@ -5,15 +5,21 @@
 #include <filesystem>
 #include <string_view>
 
+#include "driving/controls/accelerometer_input_setter.h"
+#include "driving/controls/arrows_control_button.h"
 #include "driving/controls/gas_button.h"
+#include "driving/controls/steering_wheel.h"
 #include "driving/menu_controller.h"
 #include "driving/register_driving_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scenes.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/media/canvas/canvas.h"
 #include "engine/media/media.h"
 #include "engine/media/render/camera.h"
+#include "engine/media/toolkit/widgets.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider_components.h"
 #include "engine/physics/physics_system.h"
@@ -231,6 +237,89 @@ TEST(ShippedDrivingScene, TheWallClipKeepsTheChaseCameraInFrontOfTheCrashWall) {
     scene.seconds(2.0f);
     EXPECT_FALSE(clip.protecting);
     EXPECT_NEAR(clip.m_CurrentDist, clip.m_OriginalDist, 0.05f);
+}
+
+// The pause menu as shipped: its buttons and sliders reach the controller's operations, the
+// sliders show the stored settings and store their moves, and the units button switches the
+// display's unit labels.
+TEST(ShippedWorld, PauseMenuButtonsAndSlidersAreBoundToTheirOperations) {
+    ShippedDrivingScene scene;
+    scene.seconds(1.0f);
+    engine::Engine& e = scene.engine();
+    auto press = [&](std::string_view path) {
+        engine::GameObject* o = e.findPath(path).get();
+        ASSERT_NE(o, nullptr) << path;
+        o->component<engine::Button>()->press();
+    };
+    press("PauseCanvas/GamePlay/PauseButton");
+    EXPECT_TRUE(scene.menu().paused);
+    EXPECT_FLOAT_EQ(e.time().timeScale(), 0.0f);
+    press("PauseCanvas/Pause/SettingsTab");
+    struct Case {
+        const char* slider;
+        float shown;
+        float moveTo;
+        const FloatPref* pref;
+        float stored;
+    };
+    const Case cases[] = {
+        {"MusicSlider", 1.0f, 0.5f, &PrefKeys::AudioVolume, 0.5f},
+        {"CameraSlider", 0.26f, 0.5f, &PrefKeys::CarViewDistanceMultiplier, 1.12f},
+        {"ArrowSlider", 0.5f, 1.0f, &PrefKeys::ArrowSensitivity, 0.5f},
+        {"WheelSlider", 0.5f, 0.0f, &PrefKeys::SteeringWheelSensitivity, -0.5f},
+        {"TiltSlider", 0.5f, 0.7f, &PrefKeys::TiltSensitivity, 0.2f},
+        {"SizeSlider", 0.6f, 1.6f, &PrefKeys::GuiSizeMultiplier, 1.0f},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* o =
+            e.findPath(std::string("PauseCanvas/Pause/PauseSettings/") + c.slider).get();
+        ASSERT_NE(o, nullptr) << c.slider;
+        engine::Slider& slider = *o->component<engine::Slider>();
+        EXPECT_NEAR(slider.value(), c.shown, 1e-5f) << c.slider;
+        slider.setValue(c.moveTo);
+        EXPECT_NEAR(GetPref(e.prefs(), *c.pref), c.stored, 1e-5f) << c.slider;
+    }
+    press("PauseCanvas/Pause/PauseSettings/MileButton");
+    EXPECT_EQ(GetPref(e.prefs(), PrefKeys::DistanceUnit), "Mile");
+    EXPECT_EQ(e.findPath("WorldHud/SpeedUnit")->component<engine::UiLabel>()->text, "MPH");
+    press("PauseCanvas/Pause/ResumeButton");
+    EXPECT_FALSE(scene.menu().paused);
+    EXPECT_FLOAT_EQ(e.time().timeScale(), 1.0f);
+    EXPECT_EQ(scene.Problems(), 0u);
+
+    // The next visit starts with what was stored.
+    e.scenes().load("GamePlayScene");
+    scene.seconds(0.5f);
+    EXPECT_FLOAT_EQ(ArrowsControlButton::sensitivity, 3.5f);
+    EXPECT_FLOAT_EQ(scene.menu().steeringWheelController->maxAngle, 1200.0f);
+    EXPECT_NEAR(AccelerometerInputSetter::sensitivity, 1.1f, 1e-5f);
+    EXPECT_NEAR(e.findPath("UI/Controls")->transform().localScale().x, 1.14f, 1e-5f);
+}
+
+// The world's pickups as laid out: each one the car is put on does its work once.
+TEST(ShippedWorld, PickupsTrapsAndMessagePointsWorkWhereTheyStand) {
+    ShippedDrivingScene scene;
+    scene.seconds(1.0f);
+    engine::Engine& e = scene.engine();
+    auto visit = [&](std::string_view name) {
+        scene.Place(scene.Named(name).transform().position() + engine::Vector3{0, 0.2f, 0}, 0.0f);
+        scene.seconds(0.3f);
+    };
+    visit("Diamond_7");
+    EXPECT_EQ(GetPref(e.prefs(), PrefKeys::Diamond), 1);
+    EXPECT_EQ(e.prefs().getInt("DiamondCollected7"), 1);
+    visit("BurnedTyreTrap");
+    EXPECT_TRUE(scene.menu().burnedTires);
+    visit("TyrePickup");
+    EXPECT_FALSE(scene.menu().burnedTires);
+    visit("MessagePoint");
+    EXPECT_TRUE(scene.menu().messageParent->activeSelf());
+    visit("ReverbTunnel");
+    EXPECT_TRUE(scene.menu().audioReverbZone->activeSelf());
+    scene.Place({0, 0.6f, 0}, 0.0f);
+    scene.seconds(0.3f);
+    EXPECT_FALSE(scene.menu().audioReverbZone->activeSelf());
+    EXPECT_EQ(scene.Problems(), 0u);
 }
 
 }  // namespace
