@@ -17,6 +17,8 @@
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "services/analytics/zq_session_analytics_manager.h"
+#include "services/android/register_device_components.h"
+#include "services/native/native_popups.h"
 #include "services/rating/inapp_review_manager.h"
 #include "services/rating/rate_us_popup.h"
 
@@ -203,6 +205,7 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
     reg.add<FindAdsPluginFolder>("FindAdsPluginFolder");
     reg.add<ResourcesTextureOptimization>("ResourcesTextureOptimization");
     AdUnitIds::Register(reg);
+    RegisterDeviceComponents(reg);
 }
 
 void ResetServicesStatics() {
@@ -225,8 +228,13 @@ void ResetServicesStatics() {
     Mrec_Ad_Handler::ResetStatics();
     MainMenuImmersive::ResetStatics();
     AdManager::ResetStatics();
+    NativePopups::ResetStatics();
 }
 
 void AddServicesResetHooks(engine::Engine& engine) {
     engine.addShutdownHook([] { ResetServicesStatics(); });
+}
+
+void AddServicesStartupHooks(engine::Engine& engine) {
+    engine.addStartupHook([&engine] { NativePopups::Bootstrap(engine); });
 }
