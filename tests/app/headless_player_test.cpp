@@ -88,7 +88,7 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_NE(out.find("Cash\tint\t" + std::to_string(cash) + "\n"), std::string::npos);
 
     // The garage wrote the new player's defaults; the next launch writes nothing new but the
-    // ad layer's session count.
+    // ad layer's session count and the notification prompt's count of starts.
     EXPECT_NE(out.find("CurrentCarID\tstring\t020\n"), std::string::npos);
     EXPECT_NE(out.find("GameStatus\tint\t1\n"), std::string::npos);
     const auto listing = [this] {
@@ -99,7 +99,7 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
         std::istringstream in(text.str());
         std::string kept;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("GameSession\t", 0) != 0) {
+            if (line.rfind("GameSession\t", 0) != 0 && line.rfind("PremissionCount\t", 0) != 0) {
                 kept += line + "\n";
             }
         }
