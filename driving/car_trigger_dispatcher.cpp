@@ -81,7 +81,9 @@ void CarTriggerDispatcher::OnTriggerEnter(engine::physics::ColliderComponent& ot
         menu->eventProperties = trigger.component<EventProperties>();
         menu->ActivateEventTriggerParent();
     }
-    if (tag == "speedCamera" && menu) {
+    auto speedCamera = tag == "speedCamera" ? trigger.component<SpeedCameraKeeper>()
+                                            : engine::Handle<SpeedCameraKeeper>{};
+    if (tag == "speedCamera" && menu && (!speedCamera || speedCamera->CarEntered())) {
         menu->eventProperties = trigger.component<EventProperties>();
         if (auto rotator = trigger.componentInChildren<EventIconRotator>()) {
             menu->speedCameraRot = rotator->transform().rotation();
@@ -154,6 +156,11 @@ void CarTriggerDispatcher::OnTriggerExit(engine::physics::ColliderComponent& oth
     }
     if (tag == "event" && menu) {
         menu->CancelEventTrigger();
+    }
+    if (tag == "speedCamera") {
+        if (auto keeper = trigger.component<SpeedCameraKeeper>()) {
+            keeper->CarLeft();
+        }
     }
     if (tag == "speedBoost") {
         ExitBoostPad();

@@ -15,13 +15,19 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class GameObject;
+class Text;
 class Transform;
 class UiButton;
 class UiLabel;
+class UiSlider;
+class UiSprite;
 }  // namespace engine
 
+class CheckpointRotator;
 class EventProperties;
 class GamePlayManager;
+class SliderDecreaseValueOverTime;
+class TimerObject;
 
 class Kelvo_CarControllerV3;
 class ArrowsControlButton;
@@ -135,16 +141,189 @@ class MenuController : public DrivingSceneLink {
     void UnlockMapLocked() {}
     void DestructedProp(int /*prop*/) {}
 
-    // Events, checkpoints and speed cameras (menu_controller_events.cpp).
-    virtual void EventInfo(engine::Handle<engine::GameObject> eventParent);
-    virtual void ActivateEventTriggerParent();
-    virtual void CancelEventTrigger();
-    virtual void SpeedCamera();
+    // ======== Challenge events, offers, boosts, speed cameras (menu_controller_event_*.cpp,
+    // menu_controller_boosts.cpp, menu_controller_speed_camera.cpp, menu_controller_screen.cpp)
+    using Object = engine::Handle<engine::GameObject>;
+    using Label = engine::Handle<engine::UiLabel>;
+    using Text = engine::Handle<engine::Text>;
+
+    // Flags and level.
+    bool eventMenu = false;
+    bool eventFinished = false;
+    bool paused = false;
+    bool map = false;
+    engine::RoutineHandle eventCo;
+    engine::RoutineHandle countdownCo;
+    engine::RoutineHandle smashCo;
+    engine::RoutineHandle gravityCo;
+    engine::RoutineHandle freezeFrameCo;
+    engine::RoutineHandle doubleDriftCo;
+    // The kind of the event under way, kept past the destruction of its won starter.
+    std::string runningEventType;
+
+    // Checkpoints.
+    std::vector<Object> checkpoints;
+    int currentCheckpointNumber = 0;
+    engine::Handle<CheckpointRotator> cr;
+    engine::Handle<engine::Transform> lastCheckpointPosition;
+    int currentLap = 0;
+    Label completedCheckpointLabel, totalCheckpointLabel, parkourCompleted, parkourTotal,
+        driftCurrentCheckpointLabel, driftTotalCheckpointsLabel, currentLapLabel, totalLapLabel;
+
+    // Timer and count-down.
+    Object timerObject;
+    engine::Handle<TimerObject> timerClass;
+    Label currentTimerLabel;
+    Object starterWaitParent;
+    Text starterWaitLabel;
+    std::shared_ptr<engine::AudioClip> threeClip, twoClip, oneClip, goClip;
+
+    // Panels, fades and buttons.
+    Object gamePlayParent, pauseParent, topBarParent, freeroamParent, pauseChallangeParent,
+        pauseFreeroamParent, leaveEventButton, eventLoadingParent, eventTriggerParent, firstParent,
+        freeModeStart;
+    Object flashEventContinue, flashEvent;
+    std::vector<Object> allGamePlayButtons;
+    Object startEventButton, eventFinishedContinueButton, retryEventButton, leaveEventbutton,
+        openMarketButton, rewardedVideoGameplayButtonObject;
+    Label currentDashboardTitleLabel;
+
+    // Finish and failure screens, top-bar wallet.
+    Object finishedParent, finishedTextParent, finishedTotalParent, finishedTopLeftText,
+        finishedCashPivot, cashBackground, eventFinishedScalePivot, continueButtonWidgetObject,
+        finalButtonsParent, eventFailedParent, eventFailedButtonsParent, nextLeagueIcon;
+    Text finishedCashLabel, cashLabel, diamondLabel;
+
+    // Event kinds.
+    Object timeTrialParent, parkourParent, streetShowParent, driftExtremeParent;
+    Object timeTrialDashboardParent, parkourDashboardParent, streetShowDashboardParent,
+        driftExtremeDashboardParent, streetShowFinishParent, restartCarButton, returnParkourButton,
+        returnParkourAdvisorParent;
+    Object extraTimeTrialButton, nextCheckpointParkourButton, extraTimeSmashButton,
+        doubleDriftButton;
+    Text extraTimeTrialDiamondLabel, nextCheckpointDiamondLabel, extraTimeSmashDiamondLabel,
+        doubleDriftDiamondLabel;
+    Label timeTrialTimerLabel, streetShowTimerLabel, driftExtremeTimerLabel;
+    Object timeTrialLapParent, timeTrialNoLapParent;
+    Text extraTimeTimeLabel, extraTimeSmashLabel;
+    float wrongWayCount = 0.0f;
+    Object gravityEffect, gravitySoundObject;
+    std::shared_ptr<engine::AudioClip> gravityLoopUp, gravityDownClip;
+    int smashPoints = 0;
+    int tempSmashPoints = 0;
+    int requiredPointsToComplete = 0;
+    engine::Handle<engine::UiSlider> streetShowSlider, driftExtremeSlider;
+    Label streetShowCurrentPointsLabel, streetShowRequiredPointsLabel, smashPointLabel,
+        driftExtremeCurrentPointsLabel, driftExtremeRequiredPointsLabel;
+    Object smashPointParent, driftExtremeTimeParent, driftExtremeCheckpointParent;
+    float currentDriftPoints = 0.0f;
+
+    // Offer and bet panels.
+    Object firstTitlePivot, acceptBetParent, acceptBetPivot;
+    Text eventTitleLabel, acceptWinCashLabel;
+    Label acceptLoseCashLabel, rewardedVideoBetLabel, acceptBetTipLabel;
+    engine::Handle<engine::UiButton> acceptButton, cancelBetButton, rewardedVideoButtonBet;
+    engine::Handle<engine::UiSprite> loseBackground;
+    engine::Color loseBackgroundColor = engine::Color::white();
+
+    // Speed cameras and their info panel.
+    float currentSpeed = 0.0f;
+    Object speedCapturedParent, flash, tooSlowParent, tooSlowBackground, tooSlowBackEffect,
+        tooSlowCapturedPivot, tooSlowRequiredPivot, tooSlowText;
+    Text speedCamCapturedCashLabel, speedCapturedSpeedLabel;
+    std::shared_ptr<engine::AudioClip> speedCapturedClip;
+    Label tooSlowRequiredSpeedLabel, tooSlowCapturedSpeedLabel, lowerSpeedDiamondLabel;
+    Object fastEventInfoParent, fastEventObject;
+    Label fastEventNameLabel, fastEventPurposeLabel, fastEventCashLabel;
+
+    // Boost feedback and the league panel.
+    Object extraTimeParent, extraTimePivot, doubleDriftParent, nextLevelParent;
+    Label extraTimeLabel;
+    engine::Handle<engine::UiSlider> doubleDriftSlider;
+    engine::Handle<SliderDecreaseValueOverTime> doubleDriftSliderDecrease;
+
+    // Life cycle (menu_controller_event_start.cpp, menu_controller_event_flow.cpp).
+    void StartEvent();
+    void RetryButton();
+    void LeaveButton();
+    void FinishedContinue();
     virtual void MoveCheckpointCollider();
+    void FinishedEvent();
+    void FailedEvent();
+    void CancelEvent();
+    void SetActiveAllButtons(bool active);
+    void NextLeague();
+    void DisableFaderPanel();
+    void DisableFreeModeParent();
+    engine::Routine CountDownChallenge();
+    engine::Routine FinishedGameCoroutine(bool finished);
+    engine::Routine FinishedContinueCo();
+    engine::Routine LeaveChallenge();
+    // Helpers of the life cycle.
+    engine::Handle<engine::GameObject> ReplaceStarter(const EventProperties& event);
+    void DestroyCourse(const std::string& eventType);
+    void StopDoubleDrift();
+    void ShowTraffic();
+
+    // Kinds (menu_controller_event_start.cpp, menu_controller_event_kinds.cpp).
+    engine::Routine StartTimeTrial();
+    engine::Routine StartParkour();
+    engine::Routine StartStreetShow();
+    engine::Routine StartDriftExtreme();
+    // The start routine the four kinds share, with the kind's differences.
+    enum class EventKind { TimeTrial, Parkour, StreetShow, DriftExtreme };
+    engine::Routine StartKind(EventKind kind);
     virtual void StreetShowPointUp(int points);
     virtual void StreetShowPointDown(int points);
+    void SetStreetShowSliderValue();
+    void ShowSmashPopup();
+    engine::Routine SmashPointsCoroutine();
     virtual void SetDriftExtremeDashboard();
-    float currentDriftPoints = 0.0f;
+    void ReturnParkour();
+    void FalledFromParkour();
+    void ActivateReturnParkourAdvisor();
+    void DisableReturnParkourAdvisor();
+    void EnterNoGravityZone();
+    void ExitNoGravityZone();
+    engine::Routine GravityEffect();
+    void DisableGravityEffect();
+
+    // Offers, bets, boosts, market, league (menu_controller_boosts.cpp) and speed cameras
+    // (menu_controller_speed_camera.cpp).
+    virtual void ActivateEventTriggerParent();
+    virtual void CancelEventTrigger();
+    void ActivateAcceptBetParent();
+    void DisableAcceptBetParent();
+    virtual void SpeedCamera();
+    void DisableCapturedSpeed();
+    void DisableFlash();
+    void DisableTooSlow();
+    void PlaySpeedCapturedClip();
+    virtual void EventInfo(engine::Handle<engine::GameObject> eventParent);
+    int eventBoostDiamond() const { return 1; }
+    void ExtraTime();
+    void ExtraTimeSmash();
+    void NextParkourCheckpoint();
+    void DoubleDrift();
+    engine::Routine DoubleDriftPoints();
+    void DisableExtraTimeParent();
+    void OpenMarket();
+    void CloseMarket();
+    void CloseMarketAsk();
+    void CheckForNextLeague();
+    void DisableNextLeagueParent();
+    engine::Routine ReduceLoseText();
+    // One diamond for a boost; with none left the market opens and false is returned.
+    bool TakeBoostDiamond();
+    void ShowBoostMessage(const std::string& text);
+
+    // Screen services shared with the pause menu (menu_controller_screen.cpp).
+    void EnableCarSounds(bool enabled);
+    void UpdateTopBar();
+    engine::Routine FreezeFrame();
+    void DisableBlur();
+    void PlayGame();
+    // ======== end of the events block
 
     // ---- Speed, gear and rpm display; drift and jump scoring; cash bonus; wrong way ----
     engine::Handle<engine::UiLabel> speedlabel_Tmp;

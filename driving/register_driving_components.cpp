@@ -8,6 +8,7 @@
 #include "driving/controls/nitro_buttons.h"
 #include "driving/controls/steering_wheel.h"
 #include "driving/event_markers.h"
+#include "driving/events/register_event_components.h"
 #include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
 #include "driving/nav_arrow.h"
@@ -93,10 +94,7 @@ void RegisterTriggerData(engine::ComponentRegistry& reg) {
     reg.add<RestartCarPositions>("RestartCarPositions")
         .field("restartPositions", &RestartCarPositions::restartPositions);
     reg.add<SpeedBooster>("SpeedBooster").field("carRigidbody", &SpeedBooster::carRigidbody);
-    reg.add<EventProperties>("EventProperties");
-    reg.add<SpeedCameraKeeper>("SpeedCameraKeeper")
-        .field("requiredSpeed", &SpeedCameraKeeper::requiredSpeed);
-    reg.add<EventIconRotator>("EventIconRotator");
+    RegisterEventComponents(reg);
     reg.add<NavArrow>("NavArrow")
         .field("target", &NavArrow::target)
         .field("carTransform", &NavArrow::carTransform)
@@ -105,8 +103,8 @@ void RegisterTriggerData(engine::ComponentRegistry& reg) {
 
 void RegisterMenuController(engine::ComponentRegistry& reg) {
     using M = MenuController;
-    reg.add<M, DrivingSceneLink>("MenuController")
-        .priority(kMenuControllerPriority)
+    engine::ComponentBuilder<M> builder = reg.add<M, DrivingSceneLink>("MenuController");
+    builder.priority(kMenuControllerPriority)
         .field("gpm", &M::gpm)
         .field("kelvoController", &M::kelvoController)
         .field("eventProperties", &M::eventProperties)
@@ -284,6 +282,7 @@ void RegisterMenuController(engine::ComponentRegistry& reg) {
         .method("CashUpdate", &M::CashUpdate)
         .method("AskRewarded", &M::AskRewarded)
         .method("DisableRenderTexture", &M::DisableRenderTexture);
+    AddMenuControllerEventMembers(builder);
 }
 
 void RegisterControls(engine::ComponentRegistry& reg) {

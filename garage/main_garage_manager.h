@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math/color.h"
@@ -9,22 +11,31 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
+#include "engine/media/tween/arg_table.h"
 
 namespace engine {
+template <class T>
+class ComponentBuilder;
 class AudioClip;
 class AudioSource;
 class Camera;
 class ComponentRegistry;
 class GameObject;
 class Projector;
+class Texture;
 class Transform;
 class UiButton;
 class UiLabel;
 class UiSlider;
+class UiSprite;
 }  // namespace engine
 
 class CameraRotateAroundObject;
 class CarKeeper;
+class PartProperties;
+class SliderPercentage;
+class TuningColorSetter;
+class TuningStanceSetter;
 class PartKeeperSimple;
 class StockCarProperties;
 
@@ -139,6 +150,126 @@ class MainGarageManager : public engine::Component {
     H<engine::UiSlider> audioVolumeSlider;
     H<engine::UiSlider> cameraViewDistanceSlider;
 
+    // ---- Customisation menus: shared moves (main_garage_manager_visual.cpp) ----
+    // A button row is shown at local y 0 of its pivot and put away at this y.
+    static constexpr float kRowPutAwayY = -200.0f;
+    // The camera centre's height while a customisation menu is open.
+    static constexpr float kMenuCenterHeight = 1.0f;
+    int currentCustomizationPrice = 0;
+    int currentArrayNumber = 0;
+    int lastArrayNumber = 0;
+    // The entry the car wears; kNoRememberedEntry when none.
+    static constexpr int kNoRememberedEntry = -1000;
+    int currentArrayNumberToRemember = kNoRememberedEntry;
+    std::vector<Object> currentShowingArray;
+    std::vector<std::shared_ptr<engine::Texture>> currentShowingTextures;
+    Object partSelectorDots;
+    std::vector<Object> selectorDots;
+    Object selectorDot;
+    Object selectorDotsParent;
+    H<engine::UiButton> selectorUpArrow;
+    H<engine::UiButton> selectorDownArrow;
+    H<engine::AudioSource> clickAudioSource;
+    H<engine::AudioSource> effectAudioSource;
+    std::shared_ptr<engine::AudioClip> bodyPartsSelectorClip;
+    std::shared_ptr<engine::AudioClip> visualSelectorClip;
+    std::shared_ptr<engine::AudioClip> visualPaintClip;
+    std::vector<std::shared_ptr<engine::AudioClip>> installPartClips;
+    std::shared_ptr<engine::AudioClip> upgradeClip;
+    Object visualParent;
+    Object selectCarParent;
+    Object topLeftButtonsParent;
+    Object backButtonObject;
+    Object buyConfirmationParent;
+    Object buyConfirmationPivot;
+    H<engine::UiLabel> buyPriceLabel;
+    H<engine::UiLabel> buyBankLabel;
+    Object cashPriceConfirmationParent;
+    Object diamondPriceConfirmationParent;
+
+    // ---- Paint and material tuning (main_garage_manager_paint.cpp) ----
+    H<TuningColorSetter> tuningColorSetter;
+    int currentMetalPrice = 0;
+    // Spacing of the selector dots.
+    int dotDistance = 80;
+    std::vector<std::shared_ptr<engine::Texture>> plainVinyls;
+    std::vector<std::shared_ptr<engine::Texture>> colorfulVinyls;
+    std::vector<std::shared_ptr<engine::Texture>> camouflageVinyls;
+    Object installButton;
+    H<engine::UiLabel> installTextLabel;
+    Object installedSprite;
+    Object paintedSprite;
+    Object customizationCostParent;
+    H<engine::UiLabel> customizationCostLabel;
+    Object softnessSlider;
+    H<SliderPercentage> softnessPercentage;
+    Object tintSlider;
+    H<SliderPercentage> transparencyPercentage;
+    Object colorSetterParent;
+    Object metalSelectorParent;
+    std::vector<Object> allVisualButtons;
+    std::vector<Object> allPaintButtons;
+    std::vector<Object> allVinylButtons;
+    std::vector<Object> allMetalButtons;
+    Object visualButtonsPivot;
+    Object paintButtonsPivot;
+    Object vinylButtonsPivot;
+    Object metalButtonsPivot;
+    Object paintButtonsParent;
+    Object vinylButtonsParent;
+    Object metalButtonsParent;
+
+    // ---- Performance upgrades (main_garage_manager_upgrade.cpp) ----
+    int engineMaxLevel = 5;
+    int turboMaxLevel = 5;
+    int tiresMaxLevel = 5;
+    int transmissionMaxLevel = 5;
+    int chassisMaxLevel = 5;
+    int suspensionMaxLevel = 5;
+    int enginePriceUnit = 500;
+    int turboPriceUnit = 300;
+    int tiresPriceUnit = 350;
+    int transmissionPriceUnit = 400;
+    int chassisPriceUnit = 350;
+    int suspensionPriceUnit = 300;
+    H<engine::UiLabel> engineLevelLabel, turboLevelLabel, tiresLevelLabel, transmissionLevelLabel,
+        chassisLevelLabel, suspensionLevelLabel;
+    H<engine::UiLabel> enginePriceLabel, turboPriceLabel, tiresPriceLabel, transmissionPriceLabel,
+        chassisPriceLabel, suspensionPriceLabel;
+    H<engine::UiSprite> engineFillCircle, turboFillCircle, tiresFillCircle, transmissionFillCircle,
+        chassisFillCircle, suspensionFillCircle;
+    Object engineMaxObject, turboMaxObject, tiresMaxObject, transmissionMaxObject, chassisMaxObject,
+        suspensionMaxObject;
+    Object engineButton, turboButton, tiresButton, transmissionButton, chassisButton,
+        suspensionButton;
+    Object upgradeParent;
+    Object upgradeEffectParent;
+    Object upgradeEffectArrow;
+    Object cameraRotateButton;
+
+    // ---- Wheels, rim size and stance (main_garage_manager_parts.cpp) ----
+    std::vector<Object> showingRims;
+    std::vector<Object> showingRimsFL, showingRimsFR, showingRimsRL, showingRimsRR;
+    std::vector<Object> tires;
+    std::vector<Object> tiresFL, tiresFR, tiresRL, tiresRR;
+    std::vector<std::string> tireIDs;
+    int currentTireSizeArrayNumber = 0;
+    std::string selectedTireSizeID;
+    int currentRimSizeLevel = 0;
+    H<engine::UiSlider> rimSizeBar;
+    Object rimSizeSetterParent;
+    H<engine::UiButton> smallerRimButton;
+    H<engine::UiButton> largerRimButton;
+    bool rimEditing = false;
+    H<PartProperties> CurrentRimPartProprty;
+    std::vector<Object> spoilers;
+    std::vector<Object> hoods;
+    Object partsParent;
+    Object tuningStanceParent;
+    H<TuningStanceSetter> tuningStanceSetter;
+    H<SliderPercentage> camberPercentage;
+    H<SliderPercentage> heightPercentage;
+
     // ---- Creation and start (main_garage_manager.cpp) ----
     void Awake() override;
     void Start() override;
@@ -183,10 +314,109 @@ class MainGarageManager : public engine::Component {
     void UseMile();
     void UpdateKMLabels();
     void SetGraphicsQuality();
+    // ---- Customisation menus: shared moves (main_garage_manager_visual.cpp) ----
+    void OpenVisual();
+    void TweenCamera(float cameraCenterRotationY, float cameraObjectPositionZ,
+                     float cameraObjectPositionY, float cameraObjectPositionX,
+                     float cameraCenterRotationX);
+    void ConfirmationAskCustomization();
+    void BuyCustomizationYes();
+    void ConfirmYes();
+    void NotEnoughCash();
+    void SelectorArrow();
+    void UpdateShowingRim();
+    void UpdateShowingTexture();
+    void DisableSelectorArrow();
+    void UpdateShowingPart();
+    // The open item's price, also on the cost label.
+    void SetCustomizationPrice(int price);
+    void RefreshPercentage(const H<SliderPercentage>& percentage);
+
+    // ---- Back navigation (main_garage_manager_back.cpp) ----
+    void BackButton();
+
+    // ---- Paint and material tuning (main_garage_manager_paint.cpp) ----
+    void OpenPaint();
+    void OpenVinyls();
+    void OpenMetal();
+    void OpenFullPaint();
+    void OpenRimPaint();
+    void OpenCaliperPaint();
+    void OpenHoodPaint();
+    void OpenRoofPaint();
+    void OpenSpoilerPaint();
+    void OpenFullMetal();
+    void OpenRimMetal();
+    void OpenHoodMetal();
+    void OpenRoofMetal();
+    void OpenSpoilerMetal();
+    void OpenCaliperMetal();
+    void OpenLeds();
+    void OpenWindowTint();
+    void OpenWindowStickers() {}
+    void OpenPlainVinyls();
+    void OpenColorfulVinyls();
+    void OpenCamouflageVinyls();
+    void ApplyChanges();
+    void ApplyChanges_NewCustomization(std::string currentCustomizationName);
+
+    // ---- Performance upgrades (main_garage_manager_upgrade.cpp) ----
+    void OpenUpgrade();
+    void UpgradeEngine();
+    void UpgradeTurbo();
+    void UpgradeTires();
+    void UpgradeTransmission();
+    void UpgradeChassis();
+    void UpgradeSuspension();
+    void UpgradePerformanceVisual(engine::Transform& pos);
+    void DisableUpgradeVisual();
+    int GetCurrentCusotmizationPrice() const;
+
+    // ---- Wheels, rim size and stance (main_garage_manager_parts.cpp) ----
+    void OpenParts();
+    void OpenRims();
+    void OpenTuningStance();
+    void LargerRimButton();
+    void SmallerRimButton();
+    void InstantiateRims();
+    void InstantiateTires();
+    void SetRimSize(std::string tireSizeID);
+    void SetRimSizeSlider();
+    void SetActiveRimSizeButtons();
+    static std::string getTireSizeID(int rimSizeLevel);
+    static int getRimSizeLevel(std::string_view tireSizeID);
+    void UpdateTireSizeButton();
+    void InstantiateSpoilers();
+    void InstantiateHoods();
+
     // ---- Market (main_garage_manager_market.cpp) ----
     void GetCarsPrice();
+    // Opens the market; the market itself comes with the garage's shop.
+    void OpenMarket() {}
 
   private:
+    // The menus' argument-table moves: local y of a pivot, and the camera moves.
+    void MoveLocalY(const Object& target, float y, float seconds);
+    void ArgMove(engine::Transform& target, const engine::ArgTable& table);
+    void ArgRotate(engine::Transform& target, const engine::ArgTable& table);
+    // TweenCamera with the camera's home framing, and the short return after a part menu.
+    void CameraHome();
+    void ShortCameraReturn();
+    // One row of the part-menu table opened (paint, plating, LEDs, tint, vinyls).
+    void OpenPartMenu(int row);
+    void OpenCategoryMenu(int category);
+    // The four wheel lists of a part made from templates, shown where `shown` holds.
+    void InstantiateOnWheels(const std::vector<Object>& templates, std::vector<Object>& fl,
+                             std::vector<Object>& fr, std::vector<Object>& rl,
+                             std::vector<Object>& rr);
+    // One level of upgrade `row` bought.
+    void BuyUpgrade(int row);
+    void ShowUpgradeRow(int row, int level);
+    void MakeSelectorDots(std::size_t count);
+    // A random install clip on the effect source.
+    void PlayInstallClip(float volume);
+    // The way back from the rim and stance screens to the visual row.
+    void BackToVisualRow();
     // Shows car `index`, clamped to the showroom, as the current car (both forms of
     // UpdateShowingCar).
     void ShowCarAt(int index, bool saveAsCurrent);
@@ -197,3 +427,5 @@ class MainGarageManager : public engine::Component {
 };
 
 void RegisterMainGarageManager(engine::ComponentRegistry& registry);
+// The customisation menus' part of the class table.
+void RegisterMainGarageManagerCustomisation(engine::ComponentBuilder<MainGarageManager>& builder);

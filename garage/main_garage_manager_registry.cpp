@@ -12,8 +12,8 @@
 
 void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
     using M = MainGarageManager;
-    reg.add<M>("MainGarageManager")
-        .field("myCamera", &M::myCamera)
+    engine::ComponentBuilder<M> builder = reg.add<M>("MainGarageManager");
+    builder.field("myCamera", &M::myCamera)
         .field("mainCamera", &M::mainCamera)
         .field("cameraCenter", &M::cameraCenter)
         .field("cameraAnimPivot", &M::cameraAnimPivot)
@@ -122,4 +122,5 @@ void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
         .routine("UpdateButtonLabel", &M::UpdateButtonLabel)
         .routine("DriveCo", &M::DriveCo)
         .routine("PlayLoop", &M::PlayLoop);
+    RegisterMainGarageManagerCustomisation(builder);
 }

@@ -16,6 +16,7 @@
 #include "engine/media/toolkit/widgets.h"
 #include "engine/physics/rigidbody.h"
 #include "garage/camera_rotate_around_object.h"
+#include "garage/garage_ui.h"
 #include "garage/main_garage_manager.h"
 #include "state/car/car_collision.h"
 #include "state/car/car_lens_flares.h"
@@ -34,6 +35,10 @@ namespace {
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
+using garage_ui::N0;
+using garage_ui::SetActive;
+using garage_ui::SetInteractable;
+using garage_ui::SetText;
 
 constexpr int kWheelCount = 4;
 constexpr float kShowroomSteer = -0.5f;
@@ -52,28 +57,6 @@ constexpr float kDriveFade = 0.3f;
 constexpr Vector3 kDriveMenuPivot{0.0f, -0.6f, 0.0f};
 constexpr Vector3 kLookAnimPivot{0.0f, 0.1f, -4.5f};
 constexpr float kMainButtonsHiddenY = -300.0f;
-
-void SetActive(const engine::Handle<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) {
-        o->SetActive(active);
-    }
-}
-
-void SetInteractable(const engine::Handle<engine::UiButton>& button, bool interactable) {
-    if (engine::UiButton* b = button.get()) {
-        b->setIsEnabled(interactable);
-    }
-}
-
-void SetText(const engine::Handle<engine::UiLabel>& label, std::string text) {
-    if (engine::UiLabel* l = label.get()) {
-        l->text = std::move(text);
-    }
-}
-
-std::string N0(double value) {
-    return engine::formatNumber(value, "n0");
-}
 
 // A failed numbered step of one showroom car stops that step only: the car and the cars after
 // it are still built.

@@ -4,6 +4,7 @@
 #include "engine/core/registry.h"
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
+#include "garage/customisation/register_customisation_components.h"
 #include "garage/garage_buttons.h"
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
@@ -16,6 +17,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterMainGarageManager(registry);
     RegisterMainMenuScript(registry);
     RegisterGarageButtons(registry);
+    RegisterCustomisationComponents(registry);
 }
 
 void ResetGarageStatics() {
