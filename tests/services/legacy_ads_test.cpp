@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/media/media.h"
 #include "platform/ads/admob/admob_stand_in.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/legacy/admob_app_open_ad_manager.h"
@@ -149,6 +150,41 @@ TEST_F(LegacyAdsTest, TheNoInternetDialogueIsACopyForFiveSecondsOfRealTime) {
     EXPECT_TRUE(engine().findByName("NoInternet"));
     harness().runFor(0.2);
     EXPECT_FALSE(engine().findByName("NoInternet"));
+}
+
+}  // namespace
+
+namespace {
+
+// A scene holding all four older components with the no-internet dialogue template.
+class LegacySceneTest : public services_test::ServicesTest {
+  protected:
+    LegacySceneTest() {
+        testsupport::HarnessOptions options;
+        options.contentDir = testsupport::testData("services/legacy");
+        options.registrations.push_back(&engine::RegisterMediaComponents);
+        Reset(std::move(options));
+    }
+};
+
+TEST_F(LegacySceneTest, TheOlderComponentsStartFromTheirSceneAndAskForTheirViewsOnly) {
+    ASSERT_TRUE(harness().start());
+    AdmobStandIn& network = AdmobStandIn::Install(engine());
+    harness().runFor(1.5);  // the banner controller and the plain banner wait a second
+    network.completeInit();
+    harness().frame();
+    EXPECT_EQ(network.countCalls("Initialize"), 3);
+    EXPECT_EQ(network.countCalls("CreateBannerView sample-banner"), 2);
+    EXPECT_TRUE(network.appOpenPending());
+    EXPECT_TRUE(log().contains(engine::LogLevel::Error,
+                               "Error fetching country: no country service configured"));
+    MyAdsScript* script = MyAdsScript::Instance();
+    ASSERT_NE(script, nullptr);
+    script->ShowInternetNotAvailable();
+    harness().frame();
+    EXPECT_TRUE(engine().findByName("InternetNotAvailable"));
+    EXPECT_FALSE(log().contains(engine::LogLevel::Error,
+                                "Preferences used from a thread other than the main thread."));
 }
 
 }  // namespace
