@@ -1,7 +1,7 @@
 #include "garage/customisation/tuning_stance_setter.h"
 
-#include "engine/core/game_object.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/registry.h"
 #include "engine/media/toolkit/widgets.h"
 #include "engine/physics/wheel_collider_component.h"

@@ -138,9 +138,7 @@ TEST(BackButton, EachStateGoesBackOneLevel) {
         {{"FirstMenu/CustomizeButton", "Visual/VisualButtons/StanceButton"},
          "TuningStance",
          "Main",
-         [](GarageScene& s) {
-             EXPECT_FALSE(Shown(s, "GarageUI/Visual/Stance"));
-         }},
+         [](GarageScene& s) { EXPECT_FALSE(Shown(s, "GarageUI/Visual/Stance")); }},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.before);
