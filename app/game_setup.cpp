@@ -34,6 +34,7 @@ void InstallSystems(engine::Engine& engine) {
     engine::physics::PhysicsSystem::of(engine);
     AddStateResetHooks(engine);
     AddServicesResetHooks(engine);
+    AddServicesStartupHooks(engine);
     AddDrivingResetHooks(engine);
     AddGarageResetHooks(engine);
 }

@@ -17,6 +17,7 @@
 #include "app/start_instant.h"
 #include "engine/base/files.h"
 #include "engine/core/engine.h"
+#include "platform/android/android_bridge.h"
 #include "platform/firebase/firebase_stand_in.h"
 #include "platform/http/country_service.h"
 #include "platform/review/review_stand_in.h"
@@ -78,6 +79,8 @@ void InstallServices(engine::Engine& engine, const PlayOptions& options, std::os
     review::ReviewStandIn& store = review::ReviewStandIn::of(engine);
     store.setAutomatic(true);
     store.setListener([&out](const std::string& line) { out << line << '\n'; });
+    android::AndroidBridge::of(engine).setListener(
+        [&out](const std::string& line) { out << line << '\n'; });
 }
 
 }  // namespace

@@ -10,13 +10,19 @@
 #include "services/ads/ads_manager.h"
 #include "services/ads/device_settings_manager.h"
 #include "services/ads/empty_ad_components.h"
+#include "services/ads/legacy/admob_app_open_ad_manager.h"
+#include "services/ads/legacy/admob_banner_controller.h"
+#include "services/ads/legacy/banner_ad_controller.h"
 #include "services/ads/legacy/country_checker.h"
+#include "services/ads/legacy/my_ads_script.h"
 #include "services/ads/scene_ad_components.h"
 #include "services/ads/zq_admob.h"
 #include "services/analytics/analytics_manager.h"
 #include "services/analytics/zq_analysis_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "services/analytics/zq_session_analytics_manager.h"
+#include "services/android/register_device_components.h"
+#include "services/native/native_popups.h"
 #include "services/rating/inapp_review_manager.h"
 #include "services/rating/rate_us_popup.h"
 
@@ -97,6 +103,55 @@ void RegisterSceneAdComponents(engine::ComponentRegistry& reg) {
         .method("StopTimerAd", &AdManager::StopTimerAd)
         .method("CheckScenerio", &AdManager::CheckScenerio);
     reg.add<NativeAdExitHandler>("NativeAdExitHandler");
+}
+
+void RegisterLegacyAdComponents(engine::ComponentRegistry& reg) {
+    using AppOpen = AdmobAppOpenAdManager;
+    reg.add<AppOpen>("AdmobAppOpenAdManager")
+        .field("useTestAds", &AppOpen::useTestAds)
+        .field("androidAdUnitId", &AppOpen::androidAdUnitId)
+        .field("iosAdUnitId", &AppOpen::iosAdUnitId)
+        .field("testAdUnitId", &AppOpen::testAdUnitId)
+        .method("LoadAppOpenAd", &AppOpen::LoadAppOpenAd)
+        .method("ShowAdIfAvailable", &AppOpen::ShowAdIfAvailable);
+    using Views = AdMobBannerController;
+    reg.add<Views>("AdMobBannerController")
+        .field("bannerAdUnitId", &Views::bannerAdUnitId)
+        .field("mrecAdUnitId", &Views::mrecAdUnitId)
+        .field("BannerPosition", &Views::BannerPosition)
+        .field("MrecPosition", &Views::MrecPosition)
+        .field("AD_BreakPanel", &Views::AD_BreakPanel)
+        .method("RequestBanner", &Views::RequestBanner)
+        .method("RequestMRec", &Views::RequestMRec)
+        .method("ShowBanner", &Views::ShowBanner)
+        .method("ShowMRec", &Views::ShowMRec)
+        .method("HideBanner", &Views::HideBanner)
+        .method("HideMRec", &Views::HideMRec);
+    reg.add<BannerAdController>("BannerAdController")
+        .field("adUnitId", &BannerAdController::adUnitId)
+        .field("bannerPosition", &BannerAdController::bannerPosition)
+        .method("InitializeAdMob", &BannerAdController::InitializeAdMob)
+        .method("RequestBanner", &BannerAdController::RequestBanner)
+        .method("ShowBanner", &BannerAdController::ShowBanner)
+        .method("HideBanner", &BannerAdController::HideBanner)
+        .method("DestroyBanner", &BannerAdController::DestroyBanner);
+    reg.add<MyAdsScript>("MyAdsScript")
+        .field("m_BannerAdController", &MyAdsScript::m_BannerAdController)
+        .field("inernetNotAvailable", &MyAdsScript::inernetNotAvailable)
+        .field("maxRAMAllowed", &MyAdsScript::maxRAMAllowed)
+        .field("debugMode", &MyAdsScript::debugMode)
+        .method("InitializeAdMob", &MyAdsScript::InitializeAdMob)
+        .method("CheckDeviceRam", &MyAdsScript::CheckDeviceRam)
+        .method("UnlockFirstTwoGuns", &MyAdsScript::UnlockFirstTwoGuns)
+        .method("showAdmobBanner", &MyAdsScript::showAdmobBanner)
+        .method("hideAdmobBanner", &MyAdsScript::hideAdmobBanner)
+        .method("showMaxBanner", &MyAdsScript::showMaxBanner)
+        .method("hideMaxBanner", &MyAdsScript::hideMaxBanner)
+        .method("HideBannerAD", &MyAdsScript::HideBannerAD)
+        .method("ShowMaxMrecAD", &MyAdsScript::ShowMaxMrecAD)
+        .method("HideMrecAD", &MyAdsScript::HideMrecAD)
+        .method("BannerOnAppopen", &MyAdsScript::BannerOnAppopen)
+        .method("ShowInternetNotAvailable", &MyAdsScript::ShowInternetNotAvailable);
 }
 
 }  // namespace
@@ -197,12 +252,14 @@ void RegisterServicesComponents(engine::ComponentRegistry& reg) {
         .field("TimeSpentAnalytics", &AnalyticsManager::TimeSpentAnalytics);
     reg.add<ZQRemoteConfig>("ZQRemoteConfig");
     reg.add<CountryCheck::CountryChecker>("CountryChecker");
+    RegisterLegacyAdComponents(reg);
     reg.add<AdmobRewardedInterstitialManager>("AdmobRewardedInterstitialManager");
     reg.add<IdleMrecManager>("IdleMrecManager");
     reg.add<LowIntersititialManager>("LowIntersititialManager");
     reg.add<FindAdsPluginFolder>("FindAdsPluginFolder");
     reg.add<ResourcesTextureOptimization>("ResourcesTextureOptimization");
     AdUnitIds::Register(reg);
+    RegisterDeviceComponents(reg);
 }
 
 void ResetServicesStatics() {
@@ -225,8 +282,15 @@ void ResetServicesStatics() {
     Mrec_Ad_Handler::ResetStatics();
     MainMenuImmersive::ResetStatics();
     AdManager::ResetStatics();
+    NativePopups::ResetStatics();
+    AdMobBannerController::ResetStatics();
+    MyAdsScript::ResetStatics();
 }
 
 void AddServicesResetHooks(engine::Engine& engine) {
     engine.addShutdownHook([] { ResetServicesStatics(); });
+}
+
+void AddServicesStartupHooks(engine::Engine& engine) {
+    engine.addStartupHook([&engine] { NativePopups::Bootstrap(engine); });
 }

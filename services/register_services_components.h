@@ -14,3 +14,6 @@ void ResetServicesStatics();
 
 // Resets the service statics when `engine` shuts down, so the next engine starts clean.
 void AddServicesResetHooks(engine::Engine& engine);
+
+// Makes the native dialogs' bridge object once the game is loaded, before the first scene.
+void AddServicesStartupHooks(engine::Engine& engine);

@@ -166,7 +166,7 @@ void AddWorldCommands(CommandTable& table);      // world.cpp: inspect, print, c
 void AddCarCommands(CommandTable& table);        // car.cpp: car place, car push, car turn
 void AddPlayerCarCommands(CommandTable& table);  // player_car.cpp: build-car
 void AddAdCommands(CommandTable& table);         // ads.cpp: the ad stand-ins and ad requests
-void AddDeviceCommands(CommandTable& table);     // device.cpp: network, review
+void AddDeviceCommands(CommandTable& table);     // device.cpp: network, review, dialog, permission
 void AddWindowCommands(CommandTable& table);     // window.cpp: screenshot
 
 // The whole table, built once.

@@ -104,9 +104,9 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_NE(out.find("Cash\tint\t" + std::to_string(cash) + "\n"), std::string::npos);
 
     // The garage wrote the new player's defaults; the next launch writes nothing new but the
-    // ad layer's session count and the current car: 0.05 s into every garage start the
-    // customisation screen selects its remembered car button again (index 0, "010"), which saves
-    // that car as the current one.
+    // ad layer's session count, the notification prompt's count of starts and the current car:
+    // 0.05 s into every garage start the customisation screen selects its remembered car button
+    // again (index 0, "010"), which saves that car as the current one.
     EXPECT_NE(out.find("CurrentCarID\tstring\t020\n"), std::string::npos);
     EXPECT_NE(out.find("GameStatus\tint\t1\n"), std::string::npos);
     const auto listing = [this] {
@@ -117,7 +117,8 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
         std::istringstream in(text.str());
         std::string kept;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("GameSession\t", 0) != 0 && line.rfind("CurrentCarID\t", 0) != 0) {
+            if (line.rfind("GameSession\t", 0) != 0 && line.rfind("CurrentCarID\t", 0) != 0 &&
+                line.rfind("PremissionCount\t", 0) != 0) {
                 kept += line + "\n";
             }
         }

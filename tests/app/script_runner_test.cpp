@@ -12,6 +12,7 @@
 #include "app/game_setup.h"
 #include "app/play_log.h"
 #include "app/start_instant.h"
+#include "services/native/native_popups.h"
 
 namespace {
 
@@ -82,6 +83,31 @@ TEST_F(ScriptRunnerTest, TheApplicationsOwnExitsArePrintedAndAQuitEndsTheRun) {
     EXPECT_EQ(out_.str(), "open-url https://example.org/privacy\napp-quit\n");
     EXPECT_EQ(engine_.time().frameCount(), 4);
     EXPECT_TRUE(engine_.quitDone());
+}
+
+TEST_F(ScriptRunnerTest, DialogCommandsTypeIntoAndAnswerTheNewestOpenDialog) {
+    std::vector<std::string> answers;
+    engine_.addSystem(std::make_shared<FrameHook>(engine_, 1, [&answers] {
+        NativePopups::ShowPrompt("Name", "your name", "Save", "Skip",
+                                 [&answers](bool ok, const std::string& text) {
+                                     answers.push_back((ok ? "saved " : "skipped ") + text);
+                                 });
+    }));
+    EXPECT_EQ(run("frames 2\ndialog input Kim  Lee\ndialog ok\nframes 1\n"), 0) << err_.str();
+    EXPECT_EQ(answers, (std::vector<std::string>{"saved Kim Lee"}));
+}
+
+TEST_F(ScriptRunnerTest, DialogCommandsWithNothingToAnswerAreBadLines) {
+    EXPECT_EQ(run("frames 1\ndialog ok\n"), 2);
+    EXPECT_NE(err_.str().find("line 2: no dialog is open"), std::string::npos) << err_.str();
+}
+
+TEST_F(ScriptRunnerTest, TypingIntoADialogWithoutATextFieldIsABadLine) {
+    engine_.addSystem(std::make_shared<FrameHook>(
+        engine_, 1, [] { NativePopups::ShowAlert("Title", "Message", "OK", [] {}); }));
+    EXPECT_EQ(run("frames 2\ndialog input Kim\n"), 2);
+    EXPECT_NE(err_.str().find("line 2: the open dialog has no text field"), std::string::npos)
+        << err_.str();
 }
 
 TEST(PlayLog, LogAllShowsWhatTheGameFilterHidesAndDeviceLogShowsOnlyWhatPassed) {

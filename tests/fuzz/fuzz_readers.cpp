@@ -18,6 +18,7 @@
 #include "platform/firebase/firebase_stand_in.h"
 #include "services/analytics/json_helper.h"
 #include "services/analytics/zq_remote_config.h"
+#include "services/native/native_popups.h"
 
 namespace fuzz {
 namespace {
@@ -202,6 +203,28 @@ std::vector<Reader> Readers() {
                                    (void)JsonHelper::FromJson(std::string(input));
                                } catch (const engine::JsonError&) {
                                }
+                           });
+                       }});
+
+    // The answer payload the phone's dialogs send back ("<id>|<value>").
+    readers.push_back({"dialog-answer", {"abc|OK", "abc|x|y", "|OK", "abc|"}, [] {
+                           auto game = std::make_shared<GameOnScratch>("fuzz-dialog");
+                           NativePopups::Bootstrap(*game->engine);
+                           return ReadInput([game](std::string_view input) {
+                               const std::string payload(input);
+                               for (int entry = 0; entry < 3; ++entry) {
+                                   NativePopups::_reqs["abc"] = {[] {}, [](bool) {},
+                                                                 [](bool, const std::string&) {}};
+                                   NativePopups& bridge = *NativePopups::_instance;
+                                   if (entry == 0) {
+                                       bridge.OnAlertOk(payload);
+                                   } else if (entry == 1) {
+                                       bridge.OnConfirmResult(payload);
+                                   } else {
+                                       bridge.OnPromptResult(payload);
+                                   }
+                               }
+                               NativePopups::_reqs.clear();
                            });
                        }});
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/android/android_bridge.h"
 #include "services/ads/ad_constants.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/zq_remote_config.h"
@@ -34,6 +35,16 @@ class AdBackoffTest : public AdControllerTest {
 };
 
 // Whole seconds between successive loads.
+// The phone's "Try Later" alert shown since the bridge was made.
+int TryLaterAlerts(engine::Engine& engine) {
+    int count = 0;
+    for (const android::DialogRecord& d : android::AndroidBridge::of(engine).dialogs()) {
+        count += d.title == "Try Later" && d.message == "Ad is Not Available right now." &&
+                 d.positiveText == "OK" && !d.cancelable;
+    }
+    return count;
+}
+
 std::vector<int> Gaps(const std::vector<double>& times) {
     std::vector<int> gaps;
     for (std::size_t i = 1; i < times.size(); ++i) {
@@ -215,12 +226,12 @@ TEST_F(RewardedFlowTest, NoAdOrAFailedDisplayGivesTheAlertAndAReload) {
         harness().runFor(c.wait);
         EXPECT_FALSE(AdsManager::IsRewardedAvailable());
         int granted = 0;
+        const int alerts = TryLaterAlerts(engine());
         Show("grg_csh_btn", granted);
-        EXPECT_TRUE(
-            log().contains(engine::LogLevel::Warning, "Try Later: Ad is Not Available right now."));
         EXPECT_TRUE(Logged("-------- Rewarded Ad is not ready yet --------"));
         EXPECT_EQ(max().countCalls("ShowRewarded"), 0);
         harness().frames(3);
+        EXPECT_EQ(TryLaterAlerts(engine()), alerts + 1);
         EXPECT_EQ(granted, 0);
     }
 }
@@ -235,8 +246,7 @@ TEST_F(RewardedFlowTest, ADisplayFailureAlertsAndReloads) {
     harness().frame();
     EXPECT_TRUE(
         Logged("-------- Rewarded ad failed to display with error code: AdDisplayFailed --------"));
-    EXPECT_TRUE(
-        log().contains(engine::LogLevel::Warning, "Try Later: Ad is Not Available right now."));
+    EXPECT_EQ(TryLaterAlerts(engine()), 1);
     EXPECT_EQ(max().countCalls("LoadRewarded"), loads + 1);
     EXPECT_EQ(granted, 0);
 }
