@@ -9,6 +9,7 @@
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
 #include "garage/main_menu_script.h"
+#include "garage/market/shop_manager.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCameraRotateAroundObject(registry);
@@ -18,6 +19,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterMainMenuScript(registry);
     RegisterGarageButtons(registry);
     RegisterCustomisationComponents(registry);
+    RegisterMarketComponents(registry);
 }
 
 void ResetGarageStatics() {
