@@ -9,6 +9,7 @@
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
 #include "garage/main_menu_script.h"
+#include "garage/market/shop_handler.h"
 #include "garage/market/shop_manager.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
@@ -20,6 +21,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterGarageButtons(registry);
     RegisterCustomisationComponents(registry);
     RegisterMarketComponents(registry);
+    RegisterShopHandler(registry);
 }
 
 void ResetGarageStatics() {
