@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/media/media.h"
 #include "engine/media/render/camera.h"
+#include "garage/customisation/car_customization_manager.h"
 
 namespace {
 
@@ -108,6 +109,15 @@ void GarageCameraController::ApproachAnchor(const engine::Transform& anchor, flo
     cam.setRotation(Quaternion::slerp(cam.rotation(), anchor.rotation(), dt * anchorLerpSpeed));
 }
 
+void GarageCameraController::ApplyOrbit(bool snap) {
+    if (!Cam || !carTarget) {
+        return;
+    }
+    const float dt = engine::Engine::current().time().frameTime();
+    const float rate = snap ? 1.0f : std::max(anchorLerpSpeed, 1.0f) * dt;
+    ApproachPose(OrbitPosition(), rate, carTarget->position(), rate);
+}
+
 void GarageCameraController::LateUpdate() {
     if (!Cam || !carTarget) {
         return;
@@ -122,8 +132,7 @@ void GarageCameraController::LateUpdate() {
             }
         } else {
             HandleTouch(dt);
-            const float rate = std::max(anchorLerpSpeed, 1.0f) * dt;
-            ApproachPose(OrbitPosition(), rate, carTarget->position(), rate);
+            ApplyOrbit(false);
         }
     } else if (const engine::Transform* anchor = currentAnchor.get()) {
         ApproachAnchor(*anchor, dt);
@@ -157,12 +166,19 @@ void GarageCameraController::HandleTouch(float dt) {
     }
 }
 
+void GarageCameraController::ToggleUIVisibility(bool visible) {
+    if (CarCustomizationManager* screen = _carCustomizationManager.get()) {
+        screen->ToggleUIVisibility(visible);
+    }
+}
+
 void RegisterGarageCameraController(engine::ComponentRegistry& reg) {
     using G = GarageCameraController;
     reg.enumNames<CameraMode>({{"Selection", CameraMode::Selection},
                                {"Tires", CameraMode::Tires},
                                {"Paint", CameraMode::Paint}});
     reg.add<G>("GarageCameraController")
+        .field("_carCustomizationManager", &G::_carCustomizationManager)
         .field("Cam", &G::Cam)
         .field("carTarget", &G::carTarget)
         .field("selectionAnchor", &G::selectionAnchor)
@@ -185,5 +201,6 @@ void RegisterGarageCameraController(engine::ComponentRegistry& reg) {
         .field("zoomLerpSpeed", &G::zoomLerpSpeed)
         .field("defaultFOV", &G::defaultFOV)
         .field("isZooming", &G::isZooming)
-        .method("SetCameraMode", &G::SetCameraModeNumber);
+        .method("SetCameraMode", &G::SetCameraModeNumber)
+        .method("ApplyOrbit", &G::ApplyOrbit);
 }

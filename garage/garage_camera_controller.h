@@ -10,6 +10,8 @@ class ComponentRegistry;
 class Transform;
 }  // namespace engine
 
+class CarCustomizationManager;
+
 // The customisation screen's framings.
 enum class CameraMode { Selection = 0, Tires = 1, Paint = 2 };
 
@@ -17,6 +19,7 @@ enum class CameraMode { Selection = 0, Tires = 1, Paint = 2 };
 // with one finger, zooming in while the finger moves.
 class GarageCameraController : public engine::Component {
   public:
+    engine::Handle<CarCustomizationManager> _carCustomizationManager;
     engine::Handle<engine::Camera> Cam;
     engine::Handle<engine::Transform> carTarget;
     engine::Handle<engine::Transform> selectionAnchor;
@@ -49,14 +52,16 @@ class GarageCameraController : public engine::Component {
     // Yaw, pitch and distance from the anchor's place around the target.
     void InitializeOrbitFromAnchor(const engine::Transform* anchor);
     engine::Vector3 OrbitPosition() const;
+    // Moves the camera towards its orbit pose, or puts it there at once with snap.
+    void ApplyOrbit(bool snap);
 
   private:
     void HandleTouch(float dt);
     void ApproachPose(const engine::Vector3& position, float positionFactor,
                       const engine::Vector3& lookAt, float rotationFactor);
     void ApproachAnchor(const engine::Transform& anchor, float dt);
-    // Hidden while a finger orbits; the customisation screen is not built yet.
-    void ToggleUIVisibility(bool /*visible*/) {}
+    // The customisation screen is hidden while a finger orbits.
+    void ToggleUIVisibility(bool visible);
 };
 
 void RegisterGarageCameraController(engine::ComponentRegistry& registry);

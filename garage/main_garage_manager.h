@@ -408,6 +408,26 @@ class MainGarageManager : public engine::Component {
     void ShowRewardedVideoCash() {}
     void AskRewarded() {}
 
+    // ---- Customisation screen back end (main_garage_manager_new_customization.cpp) ----
+    void OpenRims_NewCustomization();
+    void Back_Rim_newCustomization();
+    // Shows rim `index` of the rim list on the four wheels, at its price.
+    void SelectorArrow_NewCustomizaiton(int index);
+    // The shown rim's data (also kept in CurrentRimPartProprty); empty when none is shown.
+    H<PartProperties> GetCurrentRimProperty();
+    void OpenFullPaint_NewCustomization(engine::Color color);
+    // The customisation screen's prices: unit x (level + 1), whatever the car's level.
+    int EngineCustomizationPrice() const;
+    int TranmissionCustomizationPrice() const;
+    int ChasisCustomizationPrice() const;
+    int TurboCustomizationPrice() const;
+    void UpgradeEngine_NewCstomization();
+    void UpgradeTransmission_NewCustomization();
+    void UpgradeChassis_NewCustomization();
+    void UpgradeTurbo_NewCustomization();
+    // Engine 0, transmission 1, chassis 2, turbo 3 at their max level; any other index is.
+    bool IsFullyUpgraded(int index) const;
+
   private:
     // The menus' argument-table moves: local y of a pivot, and the camera moves.
     void MoveLocalY(const Object& target, float y, float seconds);
@@ -431,6 +451,9 @@ class MainGarageManager : public engine::Component {
     void PlayInstallClip(float volume);
     // The way back from the rim and stance screens to the visual row.
     void BackToVisualRow();
+    // One level of the customisation screen's upgrade `row` (engine, transmission, chassis,
+    // turbo).
+    void BuyUpgrade_NewCustomization(int row);
     // Shows car `index`, clamped to the showroom, as the current car (both forms of
     // UpdateShowingCar).
     void ShowCarAt(int index, bool saveAsCurrent);

@@ -389,6 +389,9 @@ void MainGarageManager::ShowCarAt(int index, bool saveAsCurrent) {
     TheManager::currentHeadLensFlareStrenght = scp->headLensStrenght;
     e.log().info("Unlocked");
     TheManager::GetCurrentCarValues(false);
+    // The shown car's upgrade levels, so the customisation screen's prices and in-memory levels
+    // agree with its bars and saves for every car.
+    TheManager::GetCurrentPerformanceValues();
     SetActive(customizationButtonsParent, true);
     SetActive(carLockedParent, false);
     SetInteractable(openMapsButton, true);

@@ -4,7 +4,10 @@
 #include "engine/core/registry.h"
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
+#include "garage/customisation/car_customization_manager.h"
+#include "garage/customisation/car_upgrade_manager.h"
 #include "garage/customisation/register_customisation_components.h"
+#include "garage/customisation/upgrade_record.h"
 #include "garage/garage_buttons.h"
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
@@ -22,10 +25,14 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCustomisationComponents(registry);
     RegisterMarketComponents(registry);
     RegisterShopHandler(registry);
+    upgrade_record::RegisterUpgradeRecord(registry);
+    RegisterCarUpgradeManager(registry);
+    RegisterCarCustomizationManager(registry);
 }
 
 void ResetGarageStatics() {
     MainGarageManager::instance = {};
+    CarCustomizationManager::OnAddCashAmount.clear();
     MainMenuScript::ResetStatics();
 }
 

@@ -8,6 +8,7 @@
 #include "state/behaviours/bg_randomizer.h"
 #include "state/behaviours/device_checker.h"
 #include "state/behaviours/disable_object_button.h"
+#include "state/behaviours/enable_object_button.h"
 #include "state/behaviours/rotate_game_object.h"
 #include "state/behaviours/slider_decrease_value_over_time.h"
 #include "state/behaviours/timed_destroyer.h"
@@ -65,6 +66,9 @@ void RegisterBehaviours(engine::ComponentRegistry& reg) {
     reg.add<DisableObjectButton>("DisableObjectButton")
         .field("objectToDisable", &DisableObjectButton::objectToDisable)
         .method("OnClick", &DisableObjectButton::OnClick);
+    reg.add<EnableObjectButton>("EnableObjectButton")
+        .field("objectToEnable", &EnableObjectButton::objectToEnable)
+        .method("OnClick", &EnableObjectButton::OnClick);
     reg.add<TimedDestroyer>("TimedDestroyer")
         .field("time", &TimedDestroyer::time, engine::kDurationRange);
     reg.add<TimedDestroyerMultiple>("TimedDestroyerMultiple")

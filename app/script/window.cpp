@@ -1,6 +1,10 @@
+#include <cmath>
 #include <ostream>
 
 #include "app/script/command_table.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/window/window_system.h"
 
 namespace app::script {
@@ -31,6 +35,14 @@ void Screenshot(CommandContext& c, const CommandArgs& args) {
         BadArgument("screenshot: " + error);
     }
     c.out << "screenshot " << args.text(0) << '\n';
+    // Where the player's car lies on the picture (fractions from the top left), for the
+    // screenshot check's probe; nothing when there is no car or it is behind the camera.
+    if (auto car = c.engine.findWithTag("Player")) {
+        const engine::Vector3 ndc = window.viewProjection().project(car->transform().position());
+        if (std::abs(ndc.x) <= 1.0f && std::abs(ndc.y) <= 1.0f && std::abs(ndc.z) <= 1.0f) {
+            c.out << "player-car " << (ndc.x + 1.0f) * 0.5f << ',' << (1.0f - ndc.y) * 0.5f << '\n';
+        }
+    }
 }
 
 }  // namespace

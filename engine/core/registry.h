@@ -255,8 +255,13 @@ struct FieldTraits<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>
         if (!json.is_null() && !json.is_object()) {
             return false;
         }
-        out = handleCast<C>(reader.componentRef(
-            json, [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }));
+        out = handleCast<C>(reader.componentRef(json, [](const Component& c) {
+            if constexpr (std::is_same_v<C, Component>) {
+                return true;  // any component
+            } else {
+                return dynamic_cast<const C*>(&c) != nullptr;
+            }
+        }));
         return true;
     }
     static void remap(Handle<C>& h, const CloneMap& map) { remapHandle(h, map); }

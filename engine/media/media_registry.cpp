@@ -30,7 +30,10 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
                               {"Tiled", ImageType::Tiled},
                               {"Filled", ImageType::Filled}});
 
-    reg.asset<Texture>("Texture").field("width", &Texture::width).field("height", &Texture::height);
+    reg.asset<Texture>("Texture")
+        .field("width", &Texture::width)
+        .field("height", &Texture::height)
+        .field("file", &Texture::file);
     reg.asset<RenderTexture, Texture>("RenderTexture").field("depth", &RenderTexture::depth);
     reg.asset<Sprite>("Sprite").field("texture", &Sprite::texture);
     reg.asset<AudioClip>("AudioClip")
@@ -63,7 +66,8 @@ void RegisterMediaComponents(ComponentRegistry& reg) {
         .field("type", &Light::type)
         .field("range", &Light::range)
         .field("intensity", &Light::intensity)
-        .field("color", &Light::color);
+        .field("color", &Light::color)
+        .field("spotAngle", &Light::spotAngle, FieldRange{1.0, 179.0});
     reg.add<LensFlare>("LensFlare")
         .field("brightness", &LensFlare::brightness)
         .field("color", &LensFlare::color);

@@ -300,6 +300,14 @@ void Body::updateMassProperties() {
     wheelSharesDirty_ = true;
 }
 
+float Body::friction() const {
+    return body_->getFriction();
+}
+
+float Body::bounciness() const {
+    return body_->getRestitution();
+}
+
 void Body::setKinematic(bool kinematic) {
     if (kinematic == kinematic_) {
         return;

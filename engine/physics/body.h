@@ -102,6 +102,10 @@ class Body {
 
     World& world() const { return world_; }
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Contact friction and bounce of the whole body: Bullet keeps one of each per body, taken
+    // from the first collider's material.
+    float friction() const;
+    float bounciness() const;
 
   private:
     friend class World;

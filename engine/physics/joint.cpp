@@ -121,7 +121,9 @@ void Joint::applyLimits() {
         const float spring = std::max(finiteOr(drives[i].spring, 0.0f), 0.0f);
         const float damper = std::max(finiteOr(drives[i].damper, 0.0f), 0.0f);
         const bool on = spring > 0.0f || damper > 0.0f;
-        constraint_->enableSpring(i, on);
+        // NaN reads as uncapped; a negative cap as no push at all.
+        capped_[static_cast<std::size_t>(i)] = on && std::isfinite(drives[i].maximumForce);
+        constraint_->enableSpring(i, on && !capped_[static_cast<std::size_t>(i)]);
         constraint_->setStiffness(i, spring);
         constraint_->setDamping(i, damper);
         constraint_->setEquilibriumPoint(i, 0.0f);
@@ -147,6 +149,66 @@ void Joint::update() {
         // The joined bodies do not collide with each other.
         world_.bulletWorld().addConstraint(constraint_.get(), true);
         inWorld_ = true;
+    }
+}
+
+void Joint::applyCappedDrives() {
+    if (!inWorld_ || std::none_of(capped_.begin(), capped_.end(), [](bool c) { return c; })) {
+        return;
+    }
+    const JointDrive drives[6] = {limits_.linearDrive[0], limits_.linearDrive[1],
+                                  limits_.linearDrive[2], limits_.angularXDrive,
+                                  limits_.angularYZDrive, limits_.angularYZDrive};
+    // Joint axes are the body's axes at the anchor; offsets and rates are the connected side's
+    // relative to the body's, so a positive push moves the body towards its rest.
+    const Quaternion rotation = body_->rotation();
+    const Quaternion toJoint = Quaternion::inverse(rotation);
+    const Vector3 point = body_->position() + rotation * anchor_;
+    const Vector3 otherPoint =
+        connected_ != nullptr ? connected_->position() + connected_->rotation() * connectedAnchor_
+                              : connectedAnchor_;
+    const Vector3 otherVelocity =
+        connected_ != nullptr ? connected_->pointVelocity(otherPoint) : Vector3{};
+    const Vector3 offset = toJoint * (otherPoint - point);
+    const Vector3 closing = toJoint * (otherVelocity - body_->pointVelocity(point));
+    const Quaternion otherRotation =
+        (connected_ != nullptr ? connected_->rotation() : Quaternion::identity()) * restRotation_;
+    Quaternion turn = toJoint * otherRotation;
+    if (turn.w < 0.0f) {
+        turn = Quaternion{-turn.x, -turn.y, -turn.z, -turn.w};
+    }
+    const float sine = std::sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z);
+    const float angle = 2.0f * std::atan2(sine, turn.w);
+    const Vector3 twist =
+        sine > 1e-6f ? Vector3{turn.x, turn.y, turn.z} * (angle / sine) : Vector3{};
+    const Vector3 otherSpin = connected_ != nullptr ? connected_->angularVelocity() : Vector3{};
+    const Vector3 spin = toJoint * (otherSpin - body_->angularVelocity());
+
+    Vector3 force;
+    Vector3 torque;
+    for (int i = 0; i < 6; ++i) {
+        if (!capped_[static_cast<std::size_t>(i)]) {
+            continue;
+        }
+        const JointDrive& drive = drives[i];
+        const float cap = std::max(drive.maximumForce, 0.0f);
+        const float spring = std::max(finiteOr(drive.spring, 0.0f), 0.0f);
+        const float damper = std::max(finiteOr(drive.damper, 0.0f), 0.0f);
+        const int axis = i % 3;
+        const float push = i < 3 ? spring * offset[axis] + damper * closing[axis]
+                                 : spring * twist[axis] + damper * spin[axis];
+        (i < 3 ? force : torque)[axis] = math::clamp(push, -cap, cap);
+    }
+    const btVector3 worldForce = toBt(rotation * force);
+    const btVector3 worldTorque = toBt(rotation * torque);
+    body_->body_->activate();
+    body_->body_->applyForce(worldForce, toBt(point - body_->worldCenterOfMass()));
+    body_->body_->applyTorque(worldTorque);
+    if (connected_ != nullptr) {
+        connected_->body_->activate();
+        connected_->body_->applyForce(-worldForce,
+                                      toBt(otherPoint - connected_->worldCenterOfMass()));
+        connected_->body_->applyTorque(-worldTorque);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "engine/base/math/quaternion.h"
@@ -17,10 +18,11 @@ class World;
 enum class JointMotion { Locked, Limited, Free };
 
 // A spring pulling one axis back to where the joint was made (N/m or N*m/rad, N*s/m or
-// N*m*s/rad).
+// N*m*s/rad), its push at most maximumForce (N or N*m; infinite: uncapped).
 struct JointDrive {
     float spring = 0.0f;
     float damper = 0.0f;
+    float maximumForce = std::numeric_limits<float>::infinity();
 
     constexpr bool operator==(const JointDrive&) const = default;
 };
@@ -75,6 +77,8 @@ class Joint {
     void update();
     void forgetBody(const Body& body);
     void applyLimits();
+    // The capped drives' spring and damper forces for the coming step (after update).
+    void applyCappedDrives();
     void release();
 
     World& world_;
@@ -84,6 +88,9 @@ class Joint {
     Vector3 connectedAnchor_;
     Quaternion restRotation_;  // the body's rotation in the connected frame at creation
     JointLimits limits_;
+    // Axes (linear x, y, z, angular x, y, z) whose drive is capped: those are driven here
+    // instead of by Bullet's spring, which has no force limit.
+    std::array<bool, 6> capped_{};
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint_;
     bool inWorld_ = false;
 };

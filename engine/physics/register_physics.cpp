@@ -102,7 +102,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
                                      {"Free", JointMotion::Free}});
     registry.record<JointDrive>("JointDrive")
         .field("spring", &JointDrive::spring)
-        .field("damper", &JointDrive::damper);
+        .field("damper", &JointDrive::damper)
+        .field("maximumForce", &JointDrive::maximumForce);
     registry.add<ConfigurableJoint>("ConfigurableJoint")
         .field("connectedBody", &ConfigurableJoint::connectedBody)
         .field("automaticConnectedAnchor", &ConfigurableJoint::automaticConnectedAnchor)

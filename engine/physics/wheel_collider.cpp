@@ -19,6 +19,9 @@ constexpr int kSubsteps = 4;
 constexpr float kLongitudinalFloor = 1.0f;
 constexpr float kLateralFloor = 1.0f;
 constexpr float kTinySpeed = 1e-4f;
+// A suspension nearly parallel to the ground it touches reads its closing speed as if leaning
+// this far, so the damper stays bounded.
+constexpr float kMinNormalShare = 0.2f;
 constexpr float kRadPerSecToRpm = 60.0f / (2.0f * math::kPi);
 
 // Near standstill the slip curves say little (every slip is noise over a tiny speed), so the
@@ -192,23 +195,26 @@ void WheelCollider::simulate(float dt) {
 
     Body* groundBody = ground.body;
     const bool groundMoves = groundBody != nullptr && !groundBody->isKinematic();
-    const Vector3 groundAtTop = groundBody != nullptr ? groundBody->pointVelocity(top) : Vector3{};
-    const float compressionSpeed = -Vector3::dot(body.pointVelocity(top) - groundAtTop, up);
+    const Vector3 n = ground.normal;
+    const Vector3 groundAtContact =
+        groundBody != nullptr ? groundBody->pointVelocity(ground.point) : Vector3{};
+    const Vector3 contactVelocity = body.pointVelocity(ground.point) - groundAtContact;
+    // The rate the ray's length shrinks: the contact's closing speed along the ground normal
+    // over the normal's share along the suspension. Driving along the ground compresses
+    // nothing, however the body pitches or rolls.
+    const float normalShare = std::max(Vector3::dot(up, n), kMinNormalShare);
+    const float compressionSpeed = -Vector3::dot(contactVelocity, n) / normalShare;
     const Vector3 gravity = body.useGravity() ? body.world().gravity() : Vector3{};
     const float sprung = sprungShare_ * body.mass() * std::max(0.0f, -Vector3::dot(gravity, up));
     const float load =
         std::max(0.0f, sprung + spring_.spring * (x - rest) + spring_.damper * compressionSpeed);
 
     // Contact frame.
-    const Vector3 n = ground.normal;
     Vector3 f = Vector3::projectOnPlane(forward, n).normalized();
     if (f == Vector3::zero()) {
         f = Vector3::cross(rotation * Vector3::right(), n).normalized();
     }
     const Vector3 s = Vector3::cross(n, f);
-    const Vector3 groundAtContact =
-        groundBody != nullptr ? groundBody->pointVelocity(ground.point) : Vector3{};
-    const Vector3 contactVelocity = body.pointVelocity(ground.point) - groundAtContact;
     float vx = Vector3::dot(contactVelocity, f);
     float vy = Vector3::dot(contactVelocity, s);
     const float gf = Vector3::dot(gravity, f);

@@ -135,6 +135,7 @@ void World::step(float dt) {
     }
     for (Joint* j : joints_) {
         j->update();
+        j->applyCappedDrives();
     }
     bullet_->world.stepSimulation(dt, 0);
     for (Body* b : bodies_) {

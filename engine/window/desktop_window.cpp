@@ -4,8 +4,23 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace engine::window {
+namespace {
+
+bool softwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name != nullptr ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR"}) {
+        if (renderer.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
@@ -33,26 +48,50 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& options,
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // First with the multisample buffers, then (a driver without them) a plain screen.
+    bool multisampled = options.multisamples > 1;
+    for (;;) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisampled ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisampled ? options.multisamples : 0);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+        context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        if (!multisampled || (context != nullptr && !softwareRenderer())) {
+            break;
+        }
+        // A software renderer pays for every sample, resolving even when anti-aliasing is
+        // switched off: it gets the plain screen.
+        if (context != nullptr) {
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        multisampled = false;
+    }
     if (window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    if (multisampled) {
+        int buffers = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+        multisampled = buffers > 0;
+    }
     const bool vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!vsync) {
         SDL_GL_SetSwapInterval(0);
     }
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, context, vsync));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, context, vsync, multisampled));
 }
 
 DesktopWindow::~DesktopWindow() {

@@ -16,6 +16,9 @@ struct WindowOptions {
     // A window nobody sees (screenshots of a headless run under a virtual display).
     bool hidden = false;
     bool vsync = true;
+    // Samples per pixel of the screen's anti-aliasing; a driver without them gets a plain
+    // screen. 0 or 1: none.
+    int multisamples = 4;
     std::string title = "driftyard";
 };
 
@@ -33,15 +36,18 @@ class DesktopWindow {
     void setSize(int width, int height);
     void swap();
     bool vsync() const { return vsync_; }
+    // Whether the screen has the multisample buffers anti-aliasing draws into.
+    bool multisampled() const { return multisampled_; }
     SDL_Window* sdl() const { return window_; }
 
   private:
-    DesktopWindow(SDL_Window* window, void* context, bool vsync)
-        : window_(window), context_(context), vsync_(vsync) {}
+    DesktopWindow(SDL_Window* window, void* context, bool vsync, bool multisampled)
+        : window_(window), context_(context), vsync_(vsync), multisampled_(multisampled) {}
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
+    bool multisampled_ = false;
 };
 
 // True when a window could be opened: an X11 or Wayland display is named.

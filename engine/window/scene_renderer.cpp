@@ -12,99 +12,10 @@
 #include "engine/media/render/effects.h"
 #include "engine/media/render/mesh.h"
 #include "engine/media/render/renderer.h"
+#include "engine/window/frustum.h"
 
 namespace engine::window {
 namespace {
-
-constexpr int kMaxLights = 8;
-// Position, face normal, vertex colour.
-constexpr int kFloatsPerVertex = 10;
-
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat4 uSunViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vSun;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(uModel) * aNormal;
-    vSun = uSunViewProj * world;
-    gl_Position = uViewProj * world;
-}
-)";
-
-// A small physically based model: energy-normalised Blinn-Phong specular whose reflectance
-// goes from 4% (dielectric) to the base colour (metal), diffuse fading out with metallic.
-// The light count and the shadow lookup are compiled in (LIGHT_COUNT, SHADOWS): the software
-// renderer pays for a loop or branch on every pixel even when a uniform switches it off.
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vSun;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uMetallic;
-uniform float uGloss;
-uniform vec3 uEye;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-#if LIGHT_COUNT > 0
-uniform vec4 uLightPos[LIGHT_COUNT];
-uniform vec3 uLightColor[LIGHT_COUNT];
-#endif
-#if SHADOWS
-uniform sampler2DShadow uShadowMap;
-#endif
-out vec4 oColor;
-
-vec3 shade(vec3 n, vec3 v, vec3 l, vec3 radiance, vec3 diffuse, vec3 f0, float shininess) {
-    float nl = max(dot(n, l), 0.0);
-    vec3 h = normalize(l + v);
-    float spec = exp2(shininess * log2(max(dot(n, h), 1e-4))) * (shininess + 8.0) / 25.13;
-    float m = 1.0 - max(dot(h, v), 0.0);
-    float m2 = m * m;
-    vec3 fresnel = f0 + (1.0 - f0) * (m2 * m2 * m);
-    return (diffuse + fresnel * spec) * radiance * nl;
-}
-
-void main() {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    n = dot(n, v) < 0.0 ? -n : n;
-    vec3 base = uColor.rgb * vColor.rgb;
-    vec3 diffuse = base * (1.0 - uMetallic);
-    vec3 f0 = mix(vec3(0.04), base, uMetallic);
-    float shininess = exp2(10.0 * clamp(uGloss, 0.0, 1.0) + 1.0);
-    float lit = 1.0;
-#if SHADOWS
-    vec3 p = vSun.xyz / vSun.w * 0.5 + 0.5;
-    lit = texture(uShadowMap, vec3(clamp(p.xy, 0.0, 1.0), min(p.z, 1.0) - 0.003));
-#endif
-    vec3 color = uAmbient * base * (1.0 - 0.5 * uMetallic) + f0 * uAmbient * 0.5;
-    color += shade(n, v, -uSunDir, uSunColor * lit, diffuse, f0, shininess);
-#if LIGHT_COUNT > 0
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-        vec3 d = uLightPos[i].xyz - vWorld;
-        float dist = length(d);
-        float fall = clamp(1.0 - dist / max(uLightPos[i].w, 0.001), 0.0, 1.0);
-        color += shade(n, v, d / max(dist, 0.0001), uLightColor[i] * fall * fall, diffuse, f0,
-                       shininess);
-    }
-#endif
-    color += uEmission;
-    oColor = vec4(sqrt(max(color, vec3(0.0))), uColor.a * vColor.a);
-}
-)";
 
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -117,30 +28,32 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle; the ray through each pixel picks the gradient.
+// A full-screen triangle on the far plane, drawn after the opaque meshes so only the pixels
+// they leave uncovered pay for it. The ray is interpolated unnormalised (it is affine over
+// the screen), so each pixel only normalises its height.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec2 uTanHalf;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vRay = uForward + uRight * (p.x * uTanHalf.x) + uUp * (p.y * uTanHalf.y);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 out vec4 oColor;
 void main() {
-    vec3 dir = normalize(uForward + uRight * vNdc.x * uTanHalf.x + uUp * vNdc.y * uTanHalf.y);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, sqrt(dir.y))
-                          : mix(uHorizon, uGround, clamp(-dir.y * 8.0, 0.0, 1.0));
+    float y = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 c = y >= 0.0 ? mix(uHorizon, uTop, sqrt(y))
+                      : mix(uHorizon, uGround, clamp(-y * 8.0, 0.0, 1.0));
     oColor = vec4(c, 1.0);
 }
 )";
@@ -154,15 +67,43 @@ Vector3 cross(const Vector3& a, const Vector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-Mat4 modelMatrix(const Transform& t) {
-    return Mat4::fromAxes(t.vectorToWorld({1, 0, 0}), t.vectorToWorld({0, 1, 0}),
-                          t.vectorToWorld({0, 0, 1}), t.position());
+float squaredDistance(const Vector3& a, const Vector3& b) {
+    const Vector3 d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+void copyColor(const Color& c, float* out) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+void copyTiling(const Material& m, std::string_view property, float* out) {
+    const Vector2 scale = m.getTextureScale(property), offset = m.getTextureOffset(property);
+    out[0] = scale.x;
+    out[1] = scale.y;
+    out[2] = offset.x;
+    out[3] = offset.y;
 }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(const WindowLook& look)
-    : look_(look), sky_(kSkyVertex, kSkyFragment), depth_(kDepthVertex, kDepthFragment) {
+SceneRenderer::SceneRenderer(const WindowLook& look, TextureCache& textures)
+    : look_(look),
+      textures_(textures),
+      sky_(kSkyVertex, kSkyFragment),
+      depth_(kDepthVertex, kDepthFragment),
+      particles_(look) {
+    skyForward_ = sky_.uniform("uForward");
+    skyRight_ = sky_.uniform("uRight");
+    skyUp_ = sky_.uniform("uUp");
+    skyTanHalf_ = sky_.uniform("uTanHalf");
+    skyTop_ = sky_.uniform("uTop");
+    skyHorizon_ = sky_.uniform("uHorizon");
+    skyGround_ = sky_.uniform("uGround");
+    depthModel_ = depth_.uniform("uModel");
+    depthViewProj_ = depth_.uniform("uViewProj");
     glGenVertexArrays(1, &skyVao_);
     glGenFramebuffers(1, &shadowFbo_);
     glGenTextures(1, &shadowTexture_);
@@ -184,97 +125,22 @@ SceneRenderer::SceneRenderer(const WindowLook& look)
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [key, mesh] : meshes_) {
-        glDeleteBuffers(1, &mesh.vbo);
-        glDeleteVertexArrays(1, &mesh.vao);
-    }
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteTextures(1, &shadowTexture_);
 }
 
-const GlProgram& SceneRenderer::litProgram(int lights, bool shadows) {
-    const int key = lights * 2 + (shadows ? 1 : 0);
-    auto it = litPrograms_.find(key);
+LitProgram& SceneRenderer::litProgram(const LitVariant& variant) {
+    auto it = litPrograms_.find(variant.key());
     if (it == litPrograms_.end()) {
-        const std::string fragment = "#version 330 core\n#define LIGHT_COUNT " +
-                                     std::to_string(lights) + "\n#define SHADOWS " +
-                                     (shadows ? "1" : "0") + "\n" + kLitFragment;
-        it = litPrograms_.emplace(key, GlProgram(kLitVertex, fragment.c_str())).first;
+        it = litPrograms_.emplace(variant.key(), LitProgram(variant)).first;
     }
     return it->second;
 }
 
-const SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<Mesh>& mesh) {
-    GpuMesh& gpu = meshes_[mesh.get()];
-    if (gpu.source.lock() == mesh && gpu.revision == mesh->revision() && gpu.vao != 0) {
-        return &gpu;
-    }
-    if (gpu.vao == 0) {
-        glGenVertexArrays(1, &gpu.vao);
-        glGenBuffers(1, &gpu.vbo);
-    }
-    gpu.source = mesh;
-    gpu.revision = mesh->revision();
-    // Flat triangles with their face normals: the meshes share corner vertices across hard
-    // edges, and the lighting picks the side facing the eye, so either winding draws.
-    const std::vector<Vector3> vertices = mesh->vertices();
-    const std::vector<int>& triangles = mesh->triangles();
-    const std::vector<Color>& colors = mesh->colors();
-    const bool colored = colors.size() == vertices.size();
-    std::vector<float> data;
-    data.reserve(triangles.size() * kFloatsPerVertex);
-    const int count = static_cast<int>(vertices.size());
-    gpu.translucent = false;
-    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        const int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
-            continue;
-        }
-        const Vector3& pa = vertices[static_cast<std::size_t>(a)];
-        const Vector3& pb = vertices[static_cast<std::size_t>(b)];
-        const Vector3& pc = vertices[static_cast<std::size_t>(c)];
-        const Vector3 n = normalizeOr(cross(pb - pa, pc - pa), Vector3::up());
-        for (const int v : {a, b, c}) {
-            const Vector3& p = vertices[static_cast<std::size_t>(v)];
-            const Color k = colored ? colors[static_cast<std::size_t>(v)] : Color::white();
-            gpu.translucent = gpu.translucent || k.a < 0.999f;
-            data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, k.r, k.g, k.b, k.a});
-        }
-    }
-    gpu.vertexCount = static_cast<int>(data.size() / kFloatsPerVertex);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_DYNAMIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
-    return &gpu;
-}
-
-void SceneRenderer::dropDeadMeshes() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.source.expired()) {
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteVertexArrays(1, &it->second.vao);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void SceneRenderer::collect(Engine& engine, const Vector3& eye) {
-    opaque_.clear();
-    transparent_.clear();
+void SceneRenderer::collect(Engine& engine) {
+    items_.clear();
+    const Material plain;
     for (const auto& renderer : engine.findObjectsOfType<MeshRenderer>()) {
         if (!renderer || !renderer->isActiveAndEnabled()) {
             continue;
@@ -288,25 +154,42 @@ void SceneRenderer::collect(Engine& engine, const Vector3& eye) {
         if (!mesh || mesh->triangles().empty()) {
             continue;
         }
-        Item item{upload(mesh), modelMatrix(renderer->transform()), {}, 0.0f};
+        const GpuMesh& gpu = meshes_.upload(mesh);
+        if (gpu.vertexCount == 0) {
+            continue;
+        }
+        const Transform& t = renderer->transform();
+        const Vector3 x = t.vectorToWorld({1, 0, 0}), y = t.vectorToWorld({0, 1, 0}),
+                      z = t.vectorToWorld({0, 0, 1}), p = t.position();
+        Item item{};
+        item.mesh = &gpu;
+        item.model = Mat4::fromAxes(x, y, z, p);
+        item.bounds = worldBounds(gpu.bounds, x, y, z, p);
         const std::shared_ptr<Material> material = renderer->sharedMaterial();
-        Color color = material ? material->color() : Color::white();
-        Color emission = material && material->hasProperty("_EmissionColor")
-                             ? material->getColor("_EmissionColor")
-                             : Color(0, 0, 0, 0);
-        item.shade = {{color.r, color.g, color.b, color.a},
-                      {emission.r, emission.g, emission.b},
-                      material ? material->getFloat("_Metallic") : 0.0f,
-                      material ? material->getFloat("_Glossiness") : 0.5f};
-        const Vector3 d = renderer->transform().position() - eye;
-        item.distance = d.x * d.x + d.y * d.y + d.z * d.z;
-        (color.a < 0.999f || item.mesh->translucent ? transparent_ : opaque_).push_back(item);
+        const Material& m = material ? *material : plain;
+        copyColor(m.color(), item.color);
+        const Color emission =
+            m.hasProperty("_EmissionColor") ? m.getColor("_EmissionColor") : Color(0, 0, 0, 0);
+        item.emission[0] = emission.r;
+        item.emission[1] = emission.g;
+        item.emission[2] = emission.b;
+        item.metallic = m.getFloat("_Metallic");
+        item.gloss = m.hasProperty("_Glossiness") ? m.getFloat("_Glossiness") : 0.5f;
+        item.mainTexture = textures_.textureOf(m.mainTexture());
+        copyTiling(m, "_MainTex", item.mainST);
+        item.overlayTexture = textures_.textureOf(m.getTexture("_OverlayMainTex"));
+        copyTiling(m, "_OverlayMainTex", item.overlayST);
+        copyColor(m.hasProperty("_OverlayColor") ? m.getColor("_OverlayColor") : Color::white(),
+                  item.overlayColor);
+        item.castsShadow = renderer->shadowCastingMode != ShadowCasting::Off;
+        item.receivesShadow = renderer->receiveShadows;
+        item.translucent = item.color[3] < 0.999f || gpu.translucent;
+        items_.push_back(item);
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    lights_ = gatherSceneLights(engine);
 }
 
-void SceneRenderer::drawSky(const Camera* camera, const Vector2& viewport) {
+void SceneRenderer::drawSky(const Camera* camera, float aspect) {
     Vector3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
     float fov = 60.0f;
     if (camera != nullptr) {
@@ -317,24 +200,25 @@ void SceneRenderer::drawSky(const Camera* camera, const Vector2& viewport) {
         fov = camera->fieldOfView;
     }
     const float tanY = std::tan(fov * 3.14159265f / 360.0f);
-    const float aspect = viewport.y > 0.0f ? viewport.x / viewport.y : 1.0f;
     sky_.use();
-    glUniform3f(sky_.uniform("uForward"), forward.x, forward.y, forward.z);
-    glUniform3f(sky_.uniform("uRight"), right.x, right.y, right.z);
-    glUniform3f(sky_.uniform("uUp"), up.x, up.y, up.z);
-    glUniform2f(sky_.uniform("uTanHalf"), tanY * aspect, tanY);
-    glUniform3f(sky_.uniform("uTop"), look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
-    glUniform3f(sky_.uniform("uHorizon"), look_.skyHorizon.r, look_.skyHorizon.g,
-                look_.skyHorizon.b);
-    glUniform3f(sky_.uniform("uGround"), look_.skyGround.r, look_.skyGround.g, look_.skyGround.b);
+    glUniform3f(skyForward_, forward.x, forward.y, forward.z);
+    glUniform3f(skyRight_, right.x, right.y, right.z);
+    glUniform3f(skyUp_, up.x, up.y, up.z);
+    glUniform2f(skyTanHalf_, tanY * aspect, tanY);
+    glUniform3f(skyTop_, look_.skyTop.r, look_.skyTop.g, look_.skyTop.b);
+    glUniform3f(skyHorizon_, look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b);
+    glUniform3f(skyGround_, look_.skyGround.r, look_.skyGround.g, look_.skyGround.b);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
-void SceneRenderer::drawShadowMap(const Vector3& focus) {
+void SceneRenderer::drawShadowMap(const View& view) {
+    const Vector3 focus = view.eye + view.forward * (look_.shadowDistance * 0.5f);
     const Vector3 dir = normalizeOr(look_.sunDirection, {0, -1, 0});
     const Vector3 side = normalizeOr(cross(Vector3::up(), dir), {1, 0, 0});
     const Vector3 up = cross(dir, side);
@@ -342,97 +226,197 @@ void SceneRenderer::drawShadowMap(const Vector3& focus) {
     const Vector3 eye = focus - dir * (reach * 2.0f);
     sunViewProj_ = Mat4::orthographic(-reach, reach, -reach, reach, 0.1f, reach * 4.0f) *
                    Mat4::view(eye, side, up, dir);
+    const Frustum sunBox(sunViewProj_);
     const int size = std::clamp(look_.shadowMapSize, 256, 8192);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     depth_.use();
-    glUniformMatrix4fv(depth_.uniform("uViewProj"), 1, GL_FALSE, sunViewProj_.data());
-    for (const Item& item : opaque_) {
-        glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, item.model.data());
+    glUniformMatrix4fv(depthViewProj_, 1, GL_FALSE, sunViewProj_.data());
+    for (const Item& item : items_) {
+        if (!item.castsShadow || item.translucent || !sunBox.mayContain(item.bounds)) {
+            continue;
+        }
+        glUniformMatrix4fv(depthModel_, 1, GL_FALSE, item.model.data());
         glBindVertexArray(item.mesh->vao);
         glDrawArrays(GL_TRIANGLES, 0, item.mesh->vertexCount);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLevel,
-                         DrawStats& stats) {
-    const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
-    Camera* camera = Camera::main(engine);
-    if (camera != nullptr && camera->targetTexture) {
-        camera = nullptr;  // render textures are not drawn to the screen
+void SceneRenderer::drawItems(const View& view, const std::vector<Drawn>& items, DrawStats& stats) {
+    const Vector3 sun = normalizeOr(look_.sunDirection, {0, -1, 0});
+    const float si = look_.sunIntensity;
+    int current = -1;
+    float lightPos[kMaxLitLights * 4], lightColor[kMaxLitLights * 3], lightDir[kMaxLitLights * 3],
+        lightCone[kMaxLitLights * 2];
+    for (const Drawn& d : items) {
+        const Item& item = *d.item;
+        LitProgram& lit = litProgram(d.variant);
+        const int key = d.variant.key();
+        if (key != current) {
+            lit.program.use();
+            current = key;
+            if (lit.preparedView != view.serial) {
+                lit.preparedView = view.serial;
+                glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, view.viewProj.data());
+                glUniformMatrix4fv(lit.sunViewProj, 1, GL_FALSE, sunViewProj_.data());
+                glUniform3f(lit.eye, view.eye.x, view.eye.y, view.eye.z);
+                glUniform3f(lit.sunDir, sun.x, sun.y, sun.z);
+                glUniform3f(lit.sunColor, look_.sunColor.r * si, look_.sunColor.g * si,
+                            look_.sunColor.b * si);
+                glUniform3f(lit.ambient, look_.ambient.r, look_.ambient.g, look_.ambient.b);
+                glUniform1i(lit.shadowMap, 0);
+                glUniform1i(lit.mainTex, 1);
+                glUniform1i(lit.overlayTex, 2);
+            }
+        }
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, item.model.data());
+        glUniform4fv(lit.color, 1, item.color);
+        glUniform3fv(lit.emission, 1, item.emission);
+        glUniform1f(lit.metallic, item.metallic);
+        glUniform1f(lit.gloss, item.gloss);
+        glUniform4fv(lit.mainST, 1, item.mainST);
+        glUniform4fv(lit.overlayST, 1, item.overlayST);
+        if (d.variant.texture) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, item.mainTexture);
+        }
+        if (d.variant.overlay) {
+            glUniform4fv(lit.overlayColor, 1, item.overlayColor);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, item.overlayTexture);
+        }
+        for (int i = 0; i < d.variant.lights; ++i) {
+            const SceneLight& l = lights_[static_cast<std::size_t>(d.lights[i])];
+            const float cone = l.cosInner - l.cosOuter;
+            lightPos[i * 4 + 0] = l.position.x;
+            lightPos[i * 4 + 1] = l.position.y;
+            lightPos[i * 4 + 2] = l.position.z;
+            lightPos[i * 4 + 3] = 1.0f / (l.range * l.range);
+            lightColor[i * 3 + 0] = l.color.x;
+            lightColor[i * 3 + 1] = l.color.y;
+            lightColor[i * 3 + 2] = l.color.z;
+            lightDir[i * 3 + 0] = l.direction.x;
+            lightDir[i * 3 + 1] = l.direction.y;
+            lightDir[i * 3 + 2] = l.direction.z;
+            // Point lights: factor 0 x cos + 1; spot lights ramp from the outer to the inner
+            // cosine.
+            lightCone[i * 2 + 0] = cone > 1e-6f ? 1.0f / cone : 0.0f;
+            lightCone[i * 2 + 1] = cone > 1e-6f ? -l.cosOuter / cone : 1.0f;
+        }
+        if (d.variant.lights > 0) {
+            glUniform4fv(lit.lightPos, d.variant.lights, lightPos);
+            glUniform3fv(lit.lightColor, d.variant.lights, lightColor);
+            glUniform3fv(lit.lightDir, d.variant.lights, lightDir);
+            glUniform2fv(lit.lightCone, d.variant.lights, lightCone);
+        }
+        if (d.scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(d.scissor[0], d.scissor[1], d.scissor[2], d.scissor[3]);
+        }
+        glBindVertexArray(item.mesh->vao);
+        glDrawArrays(GL_TRIANGLES, 0, item.mesh->vertexCount);
+        if (d.scissored) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        ++stats.drawCalls;
+        stats.triangles += item.mesh->vertexCount / 3;
     }
+}
+
+void SceneRenderer::splitByLightReach(const View& view, Drawn& d) {
+    // The local lights cost every pixel they are compiled for: a large mesh (the ground)
+    // takes them only within the screen rectangle where they can reach it, and is drawn
+    // again without them; the depth test leaves that second pass only the pixels outside.
+    int x0 = view.width, y0 = view.height, x1 = 0, y1 = 0;
+    for (int i = 0; i < d.variant.lights; ++i) {
+        const SceneLight& l = lights_[static_cast<std::size_t>(d.lights[i])];
+        const Bounds reach(l.position, Vector3(l.range, l.range, l.range) * 2.0f);
+        const auto r =
+            screenRectOf(view.viewProj, overlapOf(d.item->bounds, reach), view.width, view.height);
+        x0 = std::min(x0, r[0]);
+        y0 = std::min(y0, r[1]);
+        x1 = std::max(x1, r[0] + r[2]);
+        y1 = std::max(y1, r[1] + r[3]);
+    }
+    const auto lit = static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+    const auto all = screenRectOf(view.viewProj, d.item->bounds, view.width, view.height);
+    if (lit * 20 > static_cast<long>(all[2]) * all[3] * 19) {
+        return;  // the lights reach most of what it covers anyway
+    }
+    d.scissored = true;
+    d.scissor = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    Drawn rest = d;
+    rest.scissored = false;
+    rest.variant.lights = 0;
+    unlit_.push_back(rest);
+}
+
+void SceneRenderer::drawView(Engine& engine, const Camera* camera, unsigned target, int width,
+                             int height, int qualityLevel, DrawStats& stats, bool main) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(look_.skyHorizon.r, look_.skyHorizon.g, look_.skyHorizon.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawSky(camera, viewport);
-    ++stats.drawCalls;
     if (camera == nullptr) {
+        drawSky(nullptr, aspect);
+        ++stats.drawCalls;
         return;
     }
     const Transform& ct = camera->transform();
-    const Vector3 eye = ct.position();
-    const float aspect = height > 0 ? viewport.x / viewport.y : 1.0f;
-    viewProj_ =
+    View view;
+    view.serial = ++viewSerial_;
+    view.eye = ct.position();
+    view.forward = ct.forward();
+    view.width = width;
+    view.height = height;
+    view.viewProj =
         Mat4::perspective(camera->fieldOfView, aspect, std::max(camera->nearClipPlane, 0.01f),
                           std::max(camera->farClipPlane, camera->nearClipPlane + 0.1f)) *
-        Mat4::view(eye, ct.right(), ct.up(), ct.forward());
-    collect(engine, eye);
+        Mat4::view(view.eye, ct.right(), ct.up(), ct.forward());
+    if (main) {
+        viewProj_ = view.viewProj;
+    }
+    const Frustum frustum(view.viewProj);
     const bool shadows = qualityLevel >= 1;
+    opaque_.clear();
+    unlit_.clear();
+    transparent_.clear();
+    for (const Item& item : items_) {
+        if (!frustum.mayContain(item.bounds)) {
+            continue;
+        }
+        Drawn d{&item, {}, {}, squaredDistance(item.bounds.center, view.eye), false, {}};
+        lightsTouching(lights_, item.bounds, kMaxLitLights, touching_);
+        d.variant.lights = static_cast<int>(touching_.size());
+        std::copy(touching_.begin(), touching_.end(), d.lights);
+        d.variant.shadows = shadows && item.receivesShadow;
+        d.variant.texture = item.mainTexture != 0;
+        d.variant.overlay = item.overlayTexture != 0;
+        if (item.translucent) {
+            transparent_.push_back(d);
+            continue;
+        }
+        if (d.variant.lights > 0) {
+            splitByLightReach(view, d);
+        }
+        opaque_.push_back(d);
+    }
+    // Opaque meshes by shader, then near to far so the depth test spares hidden pixels;
+    // transparent ones far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Drawn& a, const Drawn& b) {
+        return a.variant.key() != b.variant.key() ? a.variant.key() < b.variant.key()
+                                                  : a.distance < b.distance;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
     if (shadows) {
-        drawShadowMap(eye + ct.forward() * (look_.shadowDistance * 0.5f));
+        drawShadowMap(view);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }
-
-    float lightPos[kMaxLights * 4] = {};
-    float lightColor[kMaxLights * 3] = {};
-    int lights = 0;
-    for (const auto& light : engine.findObjectsOfType<Light>()) {
-        if (lights == kMaxLights || !light || !light->isActiveAndEnabled()) {
-            continue;
-        }
-        const Vector3 p = light->transform().position();
-        lightPos[lights * 4 + 0] = p.x;
-        lightPos[lights * 4 + 1] = p.y;
-        lightPos[lights * 4 + 2] = p.z;
-        lightPos[lights * 4 + 3] = light->range;
-        lightColor[lights * 3 + 0] = light->color.r * light->intensity;
-        lightColor[lights * 3 + 1] = light->color.g * light->intensity;
-        lightColor[lights * 3 + 2] = light->color.b * light->intensity;
-        ++lights;
-    }
-    // A projector (the car's LED strip) throws its material's colour on what lies around it
-    // (the ground under the car), within its reach.
-    for (const auto& projector : engine.findObjectsOfType<Projector>()) {
-        if (lights == kMaxLights || !projector || !projector->isActiveAndEnabled() ||
-            !projector->material) {
-            continue;
-        }
-        const float reach = std::max(projector->farClipPlane, 0.1f);
-        const Vector3 p = projector->transform().position();
-        const Color c = projector->material->color();
-        lightPos[lights * 4 + 0] = p.x;
-        lightPos[lights * 4 + 1] = p.y;
-        lightPos[lights * 4 + 2] = p.z;
-        lightPos[lights * 4 + 3] = reach;
-        lightColor[lights * 3 + 0] = c.r * c.a;
-        lightColor[lights * 3 + 1] = c.g * c.a;
-        lightColor[lights * 3 + 2] = c.b * c.a;
-        ++lights;
-    }
-    const GlProgram& lit = litProgram(lights, shadows);
-    lit.use();
-    glUniformMatrix4fv(lit.uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
-    glUniformMatrix4fv(lit.uniform("uSunViewProj"), 1, GL_FALSE, sunViewProj_.data());
-    glUniform3f(lit.uniform("uEye"), eye.x, eye.y, eye.z);
-    const Vector3 sun = normalizeOr(look_.sunDirection, {0, -1, 0});
-    glUniform3f(lit.uniform("uSunDir"), sun.x, sun.y, sun.z);
-    const float si = look_.sunIntensity;
-    glUniform3f(lit.uniform("uSunColor"), look_.sunColor.r * si, look_.sunColor.g * si,
-                look_.sunColor.b * si);
-    glUniform3f(lit.uniform("uAmbient"), look_.ambient.r, look_.ambient.g, look_.ambient.b);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     // Level 2 smooths the shadow's edge (filtered comparisons); level 1 takes single texels,
@@ -440,43 +424,62 @@ void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLev
     const GLint filter = qualityLevel >= 2 ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glUniform1i(lit.uniform("uShadowMap"), 0);
-
-    if (lights > 0) {
-        glUniform4fv(lit.uniform("uLightPos"), lights, lightPos);
-        glUniform3fv(lit.uniform("uLightColor"), lights, lightColor);
-    }
-
-    const int modelAt = lit.uniform("uModel"), colorAt = lit.uniform("uColor"),
-              emissionAt = lit.uniform("uEmission"), metallicAt = lit.uniform("uMetallic"),
-              glossAt = lit.uniform("uGloss");
-    auto drawItems = [&](const std::vector<Item>& items) {
-        for (const Item& item : items) {
-            glUniformMatrix4fv(modelAt, 1, GL_FALSE, item.model.data());
-            glUniform4fv(colorAt, 1, item.shade.color);
-            glUniform3fv(emissionAt, 1, item.shade.emission);
-            glUniform1f(metallicAt, item.shade.metallic);
-            glUniform1f(glossAt, item.shade.gloss);
-            glBindVertexArray(item.mesh->vao);
-            glDrawArrays(GL_TRIANGLES, 0, item.mesh->vertexCount);
-            ++stats.drawCalls;
-            stats.triangles += item.mesh->vertexCount / 3;
-        }
-    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    drawItems(opaque_);
+    drawItems(view, opaque_, stats);
+    drawItems(view, unlit_, stats);
+    drawSky(camera, aspect);
+    ++stats.drawCalls;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawItems(transparent_);
+    drawItems(view, transparent_, stats);
+    particles_.draw(engine, view.viewProj, ct.right(), ct.up(), stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneRenderer::draw(Engine& engine, const Vector2& viewport, int qualityLevel,
+                         DrawStats& stats) {
+    GLint screen = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &screen);
+    const int width = static_cast<int>(viewport.x), height = static_cast<int>(viewport.y);
+    collect(engine);
+    particles_.advance(engine);
+    // Cameras that draw into a render texture (the frozen picture behind a menu), then the
+    // main camera onto the screen.
+    for (const auto& camera : engine.findObjectsOfType<Camera>()) {
+        if (!camera || !camera->isActiveAndEnabled() || !camera->targetTexture) {
+            continue;
+        }
+        if (const unsigned fbo = textures_.framebufferOf(camera->targetTexture)) {
+            drawView(engine, camera.get(), fbo, camera->targetTexture->width,
+                     camera->targetTexture->height, qualityLevel, stats, false);
+        }
+    }
+    Camera* camera = Camera::main(engine);
+    if (camera != nullptr && camera->targetTexture) {
+        camera = nullptr;  // drawn into its texture above
+    }
+    auto blur = camera != nullptr ? camera->gameObject().component<BlurEffect>() : nullptr;
+    const float blurSize = blur && blur->isActiveAndEnabled() ? blur->blurSize : 0.0f;
+    if (blurSize > 0.0f && blur_.begin(width, height)) {
+        drawView(engine, camera, blur_.sceneFramebuffer(), width, height, qualityLevel, stats,
+                 true);
+        blur_.finish(static_cast<unsigned>(screen), blurSize, stats);
+    } else {
+        drawView(engine, camera, static_cast<unsigned>(screen), width, height, qualityLevel, stats,
+                 true);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(screen));
+    glViewport(0, 0, width, height);
     if (++frame_ % 120 == 0) {
-        dropDeadMeshes();
+        meshes_.dropDead();
+        textures_.dropDead();
     }
 }
 

@@ -25,16 +25,25 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
+uniform bool uPicture;  // a picture's colours, else the atlas's coverage
 out vec4 oColor;
-void main() { oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+void main() {
+    vec4 t = texture(uAtlas, vUv);
+    oColor = uPicture ? vColor * t : vec4(vColor.rgb, vColor.a * t.r);
+}
 )";
 
 constexpr int kFloatsPerVertex = 8;
 
 }  // namespace
 
-UiBatch::UiBatch(const WindowLook& look, std::string& error)
-    : font_(look.font, look.fontBakePixels, error), program_(kVertex, kFragment) {
+UiBatch::UiBatch(const WindowLook& look, TextureCache& textures, std::string& error)
+    : font_(look.font, look.fontBakePixels, error),
+      textures_(textures),
+      program_(kVertex, kFragment) {
+    projAt_ = program_.uniform("uProj");
+    atlasAt_ = program_.uniform("uAtlas");
+    pictureAt_ = program_.uniform("uPicture");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -79,12 +88,32 @@ void UiBatch::quad(const Rect& a, float u0, float v0, float u1, float v1, const 
     }
 }
 
+void UiBatch::useTexture(unsigned texture) {
+    if (runs_.empty() || runs_.back().texture != texture) {
+        runs_.push_back({texture, vertices_.size() / kFloatsPerVertex});
+    }
+}
+
 void UiBatch::rect(const Rect& area, const Color& color) {
+    useTexture(0);
     const float u = font_.whiteU(), v = font_.whiteV();
     quad(area, u, v, u, v, color);
 }
 
+void UiBatch::image(const Rect& area, const std::shared_ptr<Texture>& texture, const Rect& uv,
+                    const Color& color) {
+    const unsigned id = textures_.textureOf(texture);
+    if (id == 0) {
+        rect(area, color);
+        return;
+    }
+    useTexture(id);
+    // quad() takes the top edge's v as v0.
+    quad(area, uv.x, uv.y + uv.height, uv.x + uv.width, uv.y, color);
+}
+
 void UiBatch::text(std::string_view text, const Rect& area, float size, const Color& color) {
+    useTexture(0);
     const float width = font_.measure(text, size);
     const Vector2 centre = area.center();
     // Centre the capitals: the baseline sits about a third of the size below the middle.
@@ -97,6 +126,7 @@ void UiBatch::text(std::string_view text, const Rect& area, float size, const Co
 }
 
 void UiBatch::glow(const Vector2& centre, float radius, const Color& color) {
+    useTexture(0);
     const auto [u0, v0, u1, v1] = font_.glowArea();
     quad(Rect(centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f), u0, v0, u1, v1,
          color);
@@ -114,6 +144,7 @@ void UiBatch::textAt(std::string_view text, const Vector2& topLeft, float size,
 
 void UiBatch::flush(const Vector2& viewportPixels, const Vector2& layout, DrawStats& stats) {
     if (vertices_.empty()) {
+        runs_.clear();
         return;
     }
     glViewport(0, 0, static_cast<int>(viewportPixels.x), static_cast<int>(viewportPixels.y));
@@ -122,21 +153,31 @@ void UiBatch::flush(const Vector2& viewportPixels, const Vector2& layout, DrawSt
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
     const Mat4 proj = Mat4::orthographic(0.0f, layout.x, 0.0f, layout.y, -1.0f, 1.0f);
-    glUniformMatrix4fv(program_.uniform("uProj"), 1, GL_FALSE, proj.data());
+    glUniformMatrix4fv(projAt_, 1, GL_FALSE, proj.data());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(program_.uniform("uAtlas"), 0);
+    glUniform1i(atlasAt_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                  vertices_.data(), GL_STREAM_DRAW);
-    const int count = static_cast<int>(vertices_.size() / kFloatsPerVertex);
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    ++stats.drawCalls;
-    stats.triangles += count / 3;
+    const std::size_t total = vertices_.size() / kFloatsPerVertex;
+    for (std::size_t i = 0; i < runs_.size(); ++i) {
+        const Run& run = runs_[i];
+        const std::size_t end = i + 1 < runs_.size() ? runs_[i + 1].first : total;
+        if (end <= run.first) {
+            continue;
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture != 0 ? run.texture : texture_);
+        glUniform1i(pictureAt_, run.texture != 0 ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first),
+                     static_cast<GLsizei>(end - run.first));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<long>((end - run.first) / 3);
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     vertices_.clear();
+    runs_.clear();
 }
 
 }  // namespace engine::window

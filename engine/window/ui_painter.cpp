@@ -25,6 +25,27 @@ Color tinted(Color c, float tint) {
     return {c.r * tint, c.g * tint, c.b * tint, c.a};
 }
 
+// A sprite's part of its texture (all of it when the sprite names no area), cut at the fill
+// from the left; a plain rectangle without a sprite.
+void paintSprite(UiSink& sink, const Rect& area, const Sprite* sprite, float fill,
+                 const Color& color) {
+    Rect drawn = area;
+    drawn.width *= fill;
+    if (sprite == nullptr || !sprite->texture) {
+        sink.rect(drawn, color);
+        return;
+    }
+    const Texture& t = *sprite->texture;
+    Rect uv(0, 0, 1, 1);
+    if (sprite->area.width > 0.0f && sprite->area.height > 0.0f && t.width > 0 && t.height > 0) {
+        const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+        uv = Rect(sprite->area.x / w, sprite->area.y / h, sprite->area.width / w,
+                  sprite->area.height / h);
+    }
+    uv.width *= fill;
+    sink.image(drawn, sprite->texture, uv, color);
+}
+
 class CanvasPainter {
   public:
     CanvasPainter(const Input& input, const WindowLook& look, UiSink& sink)
@@ -58,11 +79,10 @@ class CanvasPainter {
         }
         auto image = object.component<Image>();
         if (image && image->enabled()) {
-            Rect drawn = area;
-            if (image->type == ImageType::Filled) {
-                drawn.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
-            }
-            sink_.rect(drawn, faded(tinted(image->color, tint), alpha));
+            const float fill =
+                image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
+            paintSprite(sink_, area, image->sprite.get(), fill,
+                        faded(tinted(image->color, tint), alpha));
         } else if (auto slider = object.component<Slider>(); slider && slider->enabled()) {
             sink_.rect(area, faded(look_.sliderTrack, alpha));
             Rect fill = area;
@@ -125,12 +145,11 @@ void paintToolkit(Engine& engine, const WindowLook& look, UiSink& sink) {
             const float pixels = h * 0.5f * look.toolkitLabelHeight * size.y;
             sink.text(stripRichText(label->text), area, pixels, color);
         } else if (auto* sprite = dynamic_cast<UiSprite*>(widget)) {
-            Rect drawn = area;
-            drawn.width *= std::clamp(sprite->fillAmount, 0.0f, 1.0f);
-            sink.rect(drawn, color);
+            paintSprite(sink, area, sprite->sprite.get(),
+                        std::clamp(sprite->fillAmount, 0.0f, 1.0f), color);
         } else if (auto* texture = dynamic_cast<UiTexture*>(widget);
                    texture && texture->mainTexture) {
-            sink.rect(area, color);
+            sink.image(area, texture->mainTexture, Rect(0, 0, 1, 1), color);
         }
     }
 }

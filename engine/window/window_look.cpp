@@ -65,6 +65,9 @@ WindowLook loadWindowLook(const std::filesystem::path& file, Log& log) {
     readInt(record, "frameRateCap", look.frameRateCap);
     readFloat(record, "shadowDistance", look.shadowDistance);
     readInt(record, "shadowMapSize", look.shadowMapSize);
+    readFloat(record, "particleSize", look.particleSize);
+    readFloat(record, "particleSpread", look.particleSpread);
+    readInt(record, "maxParticles", look.maxParticles);
     if (look.referenceWidth <= 0.0f || look.referenceHeight <= 0.0f) {
         log.error("Window look: the reference size must be positive; using 1920x1080.");
         look.referenceWidth = 1920.0f;

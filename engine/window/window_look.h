@@ -39,6 +39,9 @@ struct WindowLook {
     int frameRateCap = 60;            // when the game sets none
     float shadowDistance = 60.0f;     // metres around the camera that the sun's shadow covers
     int shadowMapSize = 1024;
+    float particleSize = 0.4f;     // metres across
+    float particleSpread = 25.0f;  // degrees off the emitter's forward axis
+    int maxParticles = 200;        // per system
 };
 
 // Reads the look from a JSON file; any member may be left out.

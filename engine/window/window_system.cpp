@@ -46,9 +46,10 @@ WindowSystem::WindowSystem(Engine& engine, std::unique_ptr<DesktopWindow> window
     : engine_(engine), window_(std::move(window)), interactive_(interactive) {
     const std::filesystem::path content = engine_.config().contentDir;
     look_ = loadWindowLook(content / "window" / "look.json", engine_.log());
-    scene_ = std::make_unique<SceneRenderer>(look_);
+    textures_ = std::make_unique<TextureCache>(content, engine_.log());
+    scene_ = std::make_unique<SceneRenderer>(look_, *textures_);
     std::string fontError;
-    ui_ = std::make_unique<UiBatch>(look_, fontError);
+    ui_ = std::make_unique<UiBatch>(look_, *textures_, fontError);
     if (!fontError.empty()) {
         engine_.log().error("Window text: " + fontError + "; labels are not drawn.");
     }
@@ -69,6 +70,7 @@ WindowSystem::~WindowSystem() {
     audio_.reset();
     ui_.reset();
     scene_.reset();
+    textures_.reset();
     window_.reset();
     if (interactive_) {
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -101,7 +103,13 @@ void WindowSystem::drawFrame() {
     stats_ = {};
     const Vector2 pixels = window_->pixelSize();
     const Media* media = findMedia(engine_);
-    scene_->draw(engine_, pixels, media ? media->qualityLevel() : 2, stats_);
+    const int quality = media ? media->qualityLevel() : 2;
+    // Anti-aliasing belongs to the top quality level: the software renderer pays for every
+    // sample.
+    if (window_->multisampled()) {
+        (quality >= 2 ? glEnable : glDisable)(GL_MULTISAMPLE);
+    }
+    scene_->draw(engine_, pixels, quality, stats_);
     paintLensFlares(engine_, look_, *ui_);
     if (Media* m = findMedia(engine_)) {
         paintUi(engine_, m->input(), look_, *ui_);

@@ -59,6 +59,7 @@ class WindowSystem : public EngineSystem {
     std::unique_ptr<DesktopWindow> window_;
     bool interactive_;
     WindowLook look_;
+    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiBatch> ui_;
     std::unique_ptr<DesktopInput> input_;

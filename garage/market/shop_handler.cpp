@@ -10,6 +10,7 @@
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/media.h"
 #include "engine/media/tween/tween.h"
+#include "garage/customisation/car_customization_manager.h"
 #include "services/ads/ads_manager.h"
 #include "services/analytics/zq_remote_config.h"
 #include "state/prefs/pref_access.h"
@@ -130,7 +131,13 @@ void Shop_Handler::GiveReward() {
     if (IsGameplay) {
         AddCashGameplay();
     } else if (CashRewards* pack = Rewarded()) {
-        // The pack's count is already spent: the cash goes straight into the wallet, saved.
+        // The customisation screen adds the amount when it listens; otherwise the count is
+        // already spent, so the cash goes straight into the wallet, saved. Never both.
+        if (CarCustomizationManager::OnAddCashAmount.listenerCount() > 0) {
+            CarCustomizationManager::OnAddCashAmount.raise(pack->CashRewardAmount);
+            RefreshShopUI();
+            return;
+        }
         engine::Prefs& prefs = engine().prefs();
         const std::string& player = TheManager::currentPlayerName;
         SetPref(prefs, PrefKeys::Cash,

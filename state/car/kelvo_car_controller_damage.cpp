@@ -95,9 +95,15 @@ void Kelvo_CarControllerV3::OnCollisionEnter(const engine::physics::CollisionDat
     }
     if (!carCamera) {
         carCamera = engine().findObjectOfType<Kelvo_Camera>();
+        return;
     }
-    // The rig's crash jolt would act only when the rig follows this car's own object; the
-    // driving scene binds it to the body child, so there it stays still.
+    // Only a rig that follows this car's own object jolts; the driving scene binds the rig to
+    // the body child, so there it stays still.
+    Kelvo_Camera& rig = *carCamera;
+    if (const engine::Transform* followed = rig.playerCar.get();
+        followed && &followed->gameObject() == &gameObject()) {
+        rig.Collision(collision);
+    }
 }
 
 void Kelvo_CarControllerV3::CollisionParticles(const Vector3& point) {

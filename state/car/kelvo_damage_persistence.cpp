@@ -27,6 +27,11 @@ constexpr float kDentedSquared = 9.9999994e-11f;
 constexpr float kLoadDelay = 0.2f;
 constexpr float kDentLookDelay = 0.3f;
 
+// The canvas display lives in the driving scene's code, so it is known by its type name.
+bool IsUiHandler(const engine::Component& component) {
+    return component.typeName() == "UI_Handler";
+}
+
 std::string TempPathOf(const std::string& path) {
     return path + ".tmp";
 }
@@ -38,10 +43,27 @@ void KelvoDamagePersistence::Awake() {
     savePath =
         engine::Files::join(engine().files().dataDirectory(), gameObject().name() + "_damage.json")
             .string();
-    for (const auto& component : engine().findObjectsOfType<engine::Component>(true)) {
-        if (component->typeName() == "UI_Handler") {
-            uiHandler = component;
-            break;
+    // Content may name the display (its object or the component); otherwise it is the
+    // scene's first one.
+    if (engine::Component* named = uiHandler.get(); named && !IsUiHandler(*named)) {
+        uiHandler = {};
+        for (const auto& component : named->gameObject().components<engine::Component>()) {
+            if (IsUiHandler(*component)) {
+                uiHandler = component;
+                break;
+            }
+        }
+        if (!uiHandler) {
+            engine().log().warning("KelvoDamagePersistence on " + gameObject().name() +
+                                   ": uiHandler names no UI_Handler; using the scene's");
+        }
+    }
+    if (!uiHandler) {
+        for (const auto& component : engine().findObjectsOfType<engine::Component>(true)) {
+            if (IsUiHandler(*component)) {
+                uiHandler = component;
+                break;
+            }
         }
     }
 }
@@ -361,6 +383,7 @@ void KelvoDamagePersistence::Register(engine::ComponentRegistry& registry) {
         .field("ExplosionParticle", &D::ExplosionParticle)
         .field("Materials2Damage", &D::Materials2Damage)
         .field("NormalMap", &D::NormalMap)
+        .field("uiHandler", &D::uiHandler)
         .field("damageReduction", &D::damageReduction)
         .field("stage1Threshold", &D::stage1Threshold)
         .field("stage2Threshold", &D::stage2Threshold)

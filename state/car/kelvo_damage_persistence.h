@@ -38,6 +38,7 @@ class KelvoDamagePersistence : public engine::Component {
     std::vector<std::shared_ptr<engine::Material>> Materials2Damage;
     std::shared_ptr<engine::Texture> NormalMap;
     // The scene's canvas display ("UI_Handler"), reached by method name; none in the garage.
+    // Content may name it (its object or the component); otherwise the scene's first one.
     engine::Handle<engine::Component> uiHandler;
     float damageReduction = 2.0f;
     float stage1Threshold = 70.0f;

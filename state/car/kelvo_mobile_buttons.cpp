@@ -40,6 +40,12 @@ void Kelvo_MobileButtons::Update() {
     }
 }
 
+void Kelvo_MobileButtons::ChangeCamera() {
+    if (engine::Handle<Kelvo_Camera> camera = engine().findObjectOfType<Kelvo_Camera>()) {
+        camera->ChangeCamera();
+    }
+}
+
 void Kelvo_MobileButtons::ChangeController(int index) {
     Kelvo_Settings& settings = *Kelvo_Settings::Instance();
     switch (index) {
@@ -70,5 +76,6 @@ void Kelvo_MobileButtons::Register(engine::ComponentRegistry& registry) {
         .field("steeringWheel", &M::steeringWheel)
         .field("steeringWheelInput", &M::steeringWheelInput)
         .field("gyroInput", &M::gyroInput)
+        .method("ChangeCamera", &M::ChangeCamera)
         .method("ChangeController", &M::ChangeController);
 }

@@ -27,6 +27,8 @@ class Kelvo_MobileButtons : public engine::Component {
     float steeringWheelInput = 0.0f;
     float gyroInput = 0.0f;
 
+    // The camera button: the scene's chase camera moves on to its next view.
+    void ChangeCamera();
     // 0: neither tilt nor wheel, 1: tilt, 2: wheel; other values change nothing.
     void ChangeController(int index);
     // A button's ramped input; 0 without a button.

@@ -81,14 +81,18 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     const double drift = number(menu + "driftKM") * 1000.0;
     EXPECT_GT(jump, 10.0);
     EXPECT_GT(drift, 20.0);
-    EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"], "GOOD JUMP!");
+    // The popup names the jump by its length: good from 10 m, awesome from 20 m.
+    EXPECT_EQ(values["UI/HUD/ScorePopup/ScoreTypeLabel\tUiLabel.text"],
+              jump >= 20.0 ? "AWESOME JUMP!" : "GOOD JUMP!");
     EXPECT_NE(out.find("ScoreTypeLabel\tUiLabel.text\tGOOD DRIFT!\n"), std::string::npos);
     const long cash = 1000 + std::lrint(3.0 * jump) + std::lrint(drift - bonusStart);
     EXPECT_EQ(values["UI/HUD/CashLabel\tUiLabel.text"], std::to_string(cash));
     EXPECT_NE(out.find("Cash\tint\t" + std::to_string(cash) + "\n"), std::string::npos);
 
     // The garage wrote the new player's defaults; the next launch writes nothing new but the
-    // ad layer's session count.
+    // ad layer's session count and the current car: 0.05 s into every garage start the
+    // customisation screen selects its remembered car button again (index 0, "010"), which saves
+    // that car as the current one.
     EXPECT_NE(out.find("CurrentCarID\tstring\t020\n"), std::string::npos);
     EXPECT_NE(out.find("GameStatus\tint\t1\n"), std::string::npos);
     const auto listing = [this] {
@@ -99,7 +103,7 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
         std::istringstream in(text.str());
         std::string kept;
         for (std::string line; std::getline(in, line);) {
-            if (line.rfind("GameSession\t", 0) != 0) {
+            if (line.rfind("GameSession\t", 0) != 0 && line.rfind("CurrentCarID\t", 0) != 0) {
                 kept += line + "\n";
             }
         }
@@ -111,6 +115,7 @@ TEST_F(HeadlessPlayTest, DemoScriptGoesRoundTheSceneFlowAndSaves) {
     EXPECT_EQ(after.first, before.first);
     EXPECT_NE(before.second.find("GameSession\tint\t1\n"), std::string::npos);
     EXPECT_NE(after.second.find("GameSession\tint\t2\n"), std::string::npos);
+    EXPECT_NE(after.second.find("CurrentCarID\tstring\t010\n"), std::string::npos);
 }
 
 // Each held press is a finger of its own: gas and a steering arrow at once, released apart.
@@ -170,6 +175,67 @@ TEST_F(HeadlessPlayTest, EveryDemonstrationScriptRunsToTheEnd) {
         }
         fs::remove_all(dir_ / "data");
         EXPECT_EQ(playFile(entry.path()), 0) << entry.path() << "\n" << err_.str();
+    }
+}
+
+TEST_F(HeadlessPlayTest, TheCustomisationScreenScriptPaysUnlocksAndRecords) {
+    ASSERT_EQ(playFile(ShippedContent() / "scripts" / "garage-customisation-screen.script",
+                       ShippedContent(), {"--log", "info"}),
+              0)
+        << err_.str();
+    const std::string out = out_.str();
+    const std::string log = err_.str();
+    const auto count = [&log](const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = log.find(part); at != std::string::npos;
+             at = log.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_NE(out.find("text=\"3,000\""), std::string::npos);
+    EXPECT_NE(out.find("res:CarMaterials/carpaint_main\t_Color\t(1, 0, 0, 1)"), std::string::npos);
+    EXPECT_NE(out.find("res:CarMaterials/carpaint_hood\t_Color\t(0.5, 0.5, 0.5, 1)"),
+              std::string::npos);
+    EXPECT_EQ(count("log: CASH ADDED \n"), 2u);
+    EXPECT_EQ(count("log: Upgrade successful!\n"), 1u);
+    EXPECT_EQ(count("log: Car data saved: "), 2u);
+
+    std::ostringstream text, errors;
+    ASSERT_EQ(app::RunCli({"prefs", "list", "--data-dir", (dir_ / "data").string()}, text, errors),
+              0);
+    const std::string prefs = text.str();
+    const char* expected[] = {
+        "Cash\tint\t2010\n",
+        "FirstTimeCash\tint\t1\n",
+        "0CurrentRimIDUnlocked\tint\t1\n",
+        "2CurrentRimIDUnlocked\tint\t1\n",
+        "CurrentCarID\tstring\t020\n",
+        "CurrentCarIDSelected\tint\t1\n",
+        "4CurrentPaintIDUnlocked\tint\t1\n",
+        "CurrentPaintIDSelected\tint\t4\n",
+        "RGBA(1.000, 0.000, 0.000, 1.000)VideosWatched\tint\t3\n",
+        "020CurrentBodyColor\tstring\tAAAAgD8AAAAAAAAAAAAAgD8=\n",
+        "020CurrentRoofColor\tstring\tAAAAgD8AAAAAAAAAAAAAgD8=\n",
+        "020CurrentSpoilerColor\tstring\tAAAAgD8AAAAAAAAAAAAAgD8=\n",
+        "020CurrentHoodColor\tstring\tAAAAAD8AAAA/AAAAPwAAgD8=\n",
+        "020CurrentHoodMetallic\tfloat\t0.8\n",
+        "020CurrentHoodSoftness\tfloat\t0.97\n",
+        "020CurrentRimID\tstring\t030\n",
+        "020CurrentTireSizeID\tstring\t050\n",
+        "CurrentRimIDSelected\tint\t2\n",
+        "020CurrentEngineLevel\tint\t1\n",
+        "CarSaveData\tstring\t{\"items\":[{\"topSpeedLevel\":0,\"enginePowerLevel\":0,"
+        "\"brakingPowerLevel\":0,\"torqueLevel\":0,\"selectedTyreIndex\":0,"
+        "\"selectedColorIndex\":0,\"paintColor\":[]},{\"topSpeedLevel\":1,"
+        "\"enginePowerLevel\":0,\"brakingPowerLevel\":0,\"torqueLevel\":0,"
+        "\"selectedTyreIndex\":0,\"selectedColorIndex\":0,\"paintColor\":[]},"
+        "{\"topSpeedLevel\":0,\"enginePowerLevel\":0,\"brakingPowerLevel\":0,"
+        "\"torqueLevel\":0,\"selectedTyreIndex\":0,\"selectedColorIndex\":0,"
+        "\"paintColor\":[]}]}\n",
+    };
+    for (const char* line : expected) {
+        EXPECT_NE(prefs.find(line), std::string::npos) << line;
     }
 }
 

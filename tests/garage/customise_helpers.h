@@ -13,10 +13,16 @@ namespace garage_test {
 
 // The garage opened on a returning player's save: `carId` current and owned, `cash` in the
 // wallet.
+// The customisation screen's starting cash is already granted and its remembered car button is
+// that car's (the fixture's showroom order), so its start selection, run before this returns,
+// keeps both.
 inline void OpenOn(GarageScene& s, const std::string& carId, int cash) {
     s.prefs().setString("CurrentCarID", carId);
     s.prefs().setInt("Cash", cash);
+    s.prefs().setInt("FirstTimeCash", 1);
+    s.prefs().setInt("CurrentCarIDSelected", carId == "020" ? 1 : 0);
     s.Open();
+    s.frames(5);
 }
 
 // What a finger's click on the button at `path` runs.

@@ -58,6 +58,30 @@ TEST(GarageCamera, AnAnchorOnTheTargetFramesTheCarFromBehindAndAbove) {
     EXPECT_LT((c.transform().position() - orbit).magnitude(), 0.05f);
 }
 
+TEST(GarageCamera, ASnappedOrbitIsTakenAtOnceAndAnEasedOneOnlyPartWay) {
+    for (bool snap : {true, false}) {
+        SCOPED_TRACE(snap);
+        GarageScene s;
+        s.Open();
+        OrbitRig rig(s);
+        rig.selection->setPosition({0, 1.5f, -4});
+        s.frames(1);
+        GarageCameraController& c = *rig.controller;
+        c.transform().setPosition({10, 3, 10});
+        c.yaw = 90.0f;
+        c.ApplyOrbit(snap);
+        const float left = (c.transform().position() - c.OrbitPosition()).magnitude();
+        if (snap) {
+            EXPECT_LT(left, 1e-4f);
+            const Vector3 view = c.transform().rotation() * Vector3::forward();
+            const Vector3 toTarget = (rig.target->position() - c.OrbitPosition()).normalized();
+            EXPECT_GT(Vector3::dot(view, toTarget), 0.9999f);
+        } else {
+            EXPECT_GT(left, 1.0f);
+        }
+    }
+}
+
 TEST(GarageCamera, ModesPickTheirFramingAndAnUnknownModeKeepsTheLastOne) {
     GarageScene s;
     s.Open();

@@ -378,6 +378,8 @@ TEST(Showroom, ASingleCarGreysBothArrows) {
 TEST(Showroom, MenuButtonsReshowTheSameCarUntilAnArrowWasPressed) {
     GarageScene s;
     s.Open();
+    // The customisation screen's start selection (0.05 s in) comes first.
+    s.frames(4);
     MainMenuScript& menu = *s.Find("MainMenuScript").component<MainMenuScript>();
     menu.Shop_click(1);
     s.frames(2);

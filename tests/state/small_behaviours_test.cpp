@@ -20,6 +20,7 @@
 #include "state/behaviours/component_extensions.h"
 #include "state/behaviours/device_checker.h"
 #include "state/behaviours/disable_object_button.h"
+#include "state/behaviours/enable_object_button.h"
 #include "state/behaviours/rotate_game_object.h"
 #include "state/behaviours/slider_decrease_value_over_time.h"
 #include "state/behaviours/timed_destroyer.h"
@@ -277,6 +278,17 @@ TEST_F(Behaviours, AnimEventAndDisableObjectButtonDeactivate) {
     button.objectToDisable = engine::handleOf(panel);
     button.OnClick();
     EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(Behaviours, EnableObjectButtonShowsAHiddenObject) {
+    engine::GameObject& panel = make("Panel");
+    panel.SetActive(false);
+    auto& button = make("Open").AddComponent<EnableObjectButton>();
+    button.OnClick();  // nothing set: logged
+    EXPECT_TRUE(game->log().containsSubstring(engine::LogLevel::Error, "no object to enable"));
+    button.objectToEnable = engine::handleOf(panel);
+    button.OnClick();
+    EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_F(Behaviours, TryGetComponentInParentLooksUpTheHierarchy) {

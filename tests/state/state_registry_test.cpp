@@ -39,6 +39,7 @@ TEST(StateRegistry, EveryComponentHasItsContentFieldsAndMethods) {
         {"GarbageMemoryManager", {}, {}},
         {"AnimEvent", {}, {"CloseFade"}},
         {"DisableObjectButton", {"objectToDisable"}, {"OnClick"}},
+        {"EnableObjectButton", {"objectToEnable"}, {"OnClick"}},
         {"TimedDestroyer", {"time"}, {}},
         {"TimedDestroyerMultiple", {"time"}, {}},
         {"SliderDecreaseValueOverTime", {"slider", "time"}, {}},

@@ -17,6 +17,8 @@ class Light : public Component {
     float range = 10.0f;
     float intensity = 1.0f;
     Color color = Color::white();
+    // A spot light's full cone angle in degrees.
+    float spotAngle = 30.0f;
 };
 
 class LensFlare : public Component {

@@ -18,6 +18,8 @@ class Texture : public Asset {
 
     int width = 0;
     int height = 0;
+    // The PNG the desktop window draws, relative to the content folder; empty draws white.
+    std::string file;
 };
 
 // A texture a camera draws into instead of the screen.

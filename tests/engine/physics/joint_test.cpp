@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/physics/world.h"
@@ -81,6 +82,59 @@ TEST(JointTest, LimitsAndDrivesOfOneAxis) {
         steps(world, 200);
         EXPECT_NEAR(10.0f - b.body->position().y, c.expectedDrop, 0.02f) << c.name;
         EXPECT_NEAR(b.body->position().x, 0.0f, 1e-3f) << c.name;
+    }
+}
+
+TEST(JointTest, CappedDriveHoldsOnlyWhatItsMaximumForceAllows) {
+    // A 2 kg block (19.6 N) on a spring of 400 N/m along y, the other axes locked.
+    struct Case {
+        const char* name;
+        float maximumForce;
+        bool holds;
+    } cases[] = {
+        {"uncapped", std::numeric_limits<float>::infinity(), true},
+        {"capped above the weight", 30.0f, true},
+        {"capped below the weight", 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Block b(world, {0, 10, 0});
+        auto joint = world.createJoint(*b.body, nullptr, {}, {0, 10, 0});
+        JointLimits limits = lockedExcept(1, JointMotion::Free);
+        limits.linearDrive[1] = {400.0f, 60.0f, c.maximumForce};
+        joint->setLimits(limits);
+        steps(world, 200);
+        const float drop = 10.0f - b.body->position().y;
+        if (c.holds) {
+            EXPECT_NEAR(drop, 2.0f * 9.81f / 400.0f, 0.02f) << c.name;
+        } else {
+            // Falls at (19.6 - 10) / 2 m/s^2 once the spring pulls its most.
+            EXPECT_NEAR(b.body->velocity().y, -4.8f * 4.0f, 1.5f) << c.name;
+        }
+    }
+    // A capped turn back to rest: the drive's torque is limited the same way.
+    for (float cap : {std::numeric_limits<float>::infinity(), 0.5f}) {
+        World world;
+        world.setGravity({});
+        Block b(world, {0, 10, 0});
+        auto joint = world.createJoint(*b.body, nullptr, {}, {0, 10, 0});
+        JointLimits limits = lockedExcept(-1, JointMotion::Locked);
+        limits.angular[0] = JointMotion::Free;
+        limits.angularXDrive = {20.0f, 3.0f, cap};
+        joint->setLimits(limits);
+        b.body->setAngularVelocity({2.0f, 0, 0});
+        float widest = 0.0f;
+        for (int i = 0; i < 250; ++i) {
+            world.step(kStep);
+            widest =
+                std::max(widest, Quaternion::angle(b.body->rotation(), Quaternion::identity()));
+        }
+        if (std::isinf(cap)) {
+            EXPECT_LT(widest, 40.0f);
+            EXPECT_LT(Quaternion::angle(b.body->rotation(), Quaternion::identity()), 1.0f);
+        } else {
+            EXPECT_GT(widest, 60.0f) << "a weak drive lets the turn run on";
+        }
     }
 }
 

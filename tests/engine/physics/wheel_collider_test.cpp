@@ -51,6 +51,45 @@ TEST(WheelColliderTest, CarComesToRestAtTheSpringTarget) {
     }
 }
 
+TEST(WheelColliderTest, TiltedBodyMovingAlongFlatGroundGetsNoDamperForce) {
+    // The body is held at its height and tilt, so any change of wheel load between standing
+    // and moving comes from the damper reading motion along the ground as compression.
+    struct Case {
+        const char* name;
+        Quaternion tilt;
+        Vector3 velocity;
+    };
+    const Case cases[] = {
+        {"nose 1 degree up at 30 m/s", Quaternion::euler(-1.0f, 0, 0), {0, 0, 30.0f}},
+        {"nose 1 degree down braking from 30 m/s", Quaternion::euler(1.0f, 0, 0), {0, 0, 30.0f}},
+        {"rolled 2 degrees sliding sideways at 8 m/s", Quaternion::euler(0, 0, 2.0f), {8.0f, 0, 0}},
+    };
+    auto loads = [](const Case& c, bool moving) {
+        World world;
+        auto ground = makeGround(world);
+        auto car = makeCar(world, {0, 0.8f, 0}, c.tilt);
+        AxisLocks locks;
+        locks.positionY = locks.rotationX = locks.rotationY = locks.rotationZ = true;
+        car.body->setAxisLocks(locks);
+        run(world, 1.0f, [&] { car.body->setVelocity(moving ? c.velocity : Vector3{}); });
+        std::array<float, 4> result{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            WheelHit hit;
+            EXPECT_TRUE(car.wheels[i]->GetGroundHit(hit)) << c.name;
+            result[i] = hit.force;
+        }
+        return result;
+    };
+    for (const Case& c : cases) {
+        const std::array<float, 4> standing = loads(c, false);
+        const std::array<float, 4> moving = loads(c, true);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_GT(standing[i], 1000.0f) << c.name << " wheel " << i;
+            EXPECT_NEAR(moving[i], standing[i], 0.01f * standing[i]) << c.name << " wheel " << i;
+        }
+    }
+}
+
 TEST(WheelColliderTest, SuspensionDistanceTakesEffectAtOnce) {
     // Also on a showroom car held in place along x and z.
     for (bool held : {false, true}) {

@@ -1,7 +1,11 @@
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/files.h"
+#include "engine/base/json.h"
 #include "engine/base/log.h"
 #include "engine/window/font_atlas.h"
 #include "engine/window/gl_math.h"
@@ -65,6 +69,60 @@ TEST(InputBindingsTest, SkipsIncompleteEntriesAndSurvivesABrokenFile) {
     EXPECT_TRUE(none.buttons.empty());
     EXPECT_EQ(none.steerAxis, "Horizontal");
     EXPECT_EQ(log.count(engine::LogLevel::Error), 1u);
+}
+
+// The shipped bindings: every key presses a control the driving scene has, no key presses
+// two, and none is also one of the car's own keyboard bindings (which act at the same time
+// when the car is driven by the keyboard).
+TEST(InputBindingsTest, ShippedKeysPressExistingControlsAndNeverTheCarsOwnKeys) {
+    const std::filesystem::path content = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
+    engine::Log log;
+    const InputBindings b = engine::window::loadInputBindings(content / "window/input.json", log);
+    ASSERT_EQ(log.count(engine::LogLevel::Error), 0u);
+
+    std::set<std::string> paths;
+    const auto collect = [&paths](const auto& self, const engine::Json& object,
+                                  const std::string& parent) -> void {
+        const auto name = object.find("name");
+        const std::string path =
+            parent + (name != object.end() && name->is_string() ? name->template get<std::string>()
+                                                                : std::string("?"));
+        paths.insert(path);
+        if (const auto children = object.find("children");
+            children != object.end() && children->is_array()) {
+            for (const auto& child : *children) {
+                self(self, child, path + "/");
+            }
+        }
+    };
+    const engine::Json scene =
+        engine::parseJson(engine::readWholeFile(content / "scenes/GamePlayScene.json"));
+    for (const auto& root : scene.at("objects")) {
+        collect(collect, root, "");
+    }
+    const engine::Json settings = engine::parseJson(
+        engine::readWholeFile(content / "resources/KelvoAssets/Kelvo_Settings.json"));
+    std::set<std::string> carKeys;
+    for (const auto& [field, value] : settings.at("fields").items()) {
+        const bool key =
+            field.ends_with("KB") || field == "NGear" || field.starts_with("shiftGear");
+        if (key && value.is_string()) {
+            carKeys.insert(value.get<std::string>());
+        }
+    }
+    ASSERT_GT(carKeys.size(), 10u);
+
+    std::map<std::string, std::string> pressed;
+    ASSERT_FALSE(b.controls.empty());
+    for (const auto& binding : b.controls) {
+        EXPECT_TRUE(paths.count(binding.control)) << binding.key << " -> " << binding.control;
+        EXPECT_FALSE(carKeys.count(binding.key) && binding.key != "space")
+            << binding.key << " is also one of the car's own keys";
+        const auto [at, fresh] = pressed.emplace(binding.key, binding.control);
+        EXPECT_TRUE(fresh || at->second == binding.control) << binding.key << " presses two";
+    }
+    EXPECT_EQ(pressed.count("n"), 1u);  // nitro
+    EXPECT_FALSE(carKeys.count("n"));
 }
 
 TEST(FontAtlasTest, MeasuresByGlyphAndDegradesToNoTextWithoutAFont) {

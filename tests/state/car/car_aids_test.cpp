@@ -285,5 +285,163 @@ TEST(CarTractionHelper, EasesTheFrontGripWhenSteeringIntoTheSlide) {
     }
 }
 
+// How one physics step of the car changes when `change` is applied before it: the same
+// set-up runs twice on fresh engines, once with the change, and the body's velocities after
+// the step are compared.
+struct StepChange {
+    Vector3 velocity;
+    Vector3 angularVelocity;
+};
+template <class Setup, class Change>
+StepChange StepDifference(Setup&& setup, Change&& change) {
+    Vector3 velocity[2];
+    Vector3 angular[2];
+    for (int run = 0; run < 2; ++run) {
+        AidsFixture f;
+        setup(f);
+        if (run == 1) {
+            change(f);
+        }
+        f.scene.engine().runFrame(kStep);
+        velocity[run] = f.body().velocity();
+        angular[run] = f.body().angularVelocity();
+    }
+    return {velocity[1] - velocity[0], angular[1] - angular[0]};
+}
+
+TEST(CarAntiRoll, BarsPushOnlyOnGroundedWheelsAndLevelTheBody) {
+    struct Case {
+        const char* name;
+        float roll;    // degrees about the car's forward axis
+        float lift;    // metres above the settled height
+        int grounded;  // wheels on the ground when the bars act
+    };
+    const Case cases[] = {
+        {"level", 0.0f, 0.0f, 4},
+        {"rolled on all four wheels", 3.0f, 0.0f, 4},
+        {"rolled with one side in the air", 6.0f, 0.08f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int grounded = 0;
+        const StepChange d = StepDifference(
+            [&](AidsFixture& f) {
+                f.car->antiRollFrontHorizontal = 0.0f;
+                f.car->antiRollRearHorizontal = 0.0f;
+                f.car->antiRollVertical = 0.0f;
+                const Vector3 at = f.car->transform().position() + Vector3(0.0f, c.lift, 0.0f);
+                f.car->transform().setPositionAndRotation(
+                    at, engine::Quaternion::euler(0.0f, 0.0f, c.roll));
+                f.body().setVelocity({});
+                f.body().setAngularVelocity({});
+                f.scene.engine().runFrame(kStep);  // the wheels see the new pose
+                grounded = 0;
+                for (Kelvo_WheelCollider* w : f.scene.wheels()) {
+                    grounded += w->wheelCollider()->isGrounded() ? 1 : 0;
+                }
+            },
+            [](AidsFixture& f) {
+                f.car->antiRollFrontHorizontal = 5000.0f;
+                f.car->antiRollRearHorizontal = 5000.0f;
+            });
+        ASSERT_EQ(grounded, c.grounded);
+        const float rollChange = Vector3::dot(d.angularVelocity, Vector3::forward());
+        if (c.roll == 0.0f) {
+            EXPECT_LT(d.angularVelocity.magnitude(), 1e-4f);
+        } else {
+            // The bars turn the body back towards level.
+            EXPECT_LT(rollChange * c.roll, -0.02f) << rollChange;
+        }
+        if (c.grounded == 4) {
+            // Opposite pushes on the two ends of each bar: no net lift.
+            EXPECT_LT(std::fabs(d.velocity.y), 1e-3f);
+        } else {
+            // Only the grounded end of each bar pushes, so the body is lifted on that side.
+            EXPECT_GT(d.velocity.y, 0.02f);
+        }
+    }
+}
+
+TEST(CarDriftPush, PushesAlongAndTurnsTheCarOnlyInDriftModeWithTheRearLeftWheelDown) {
+    struct Case {
+        const char* name;
+        bool driftMode;
+        bool rearLeftDown;
+    };
+    const Case cases[] = {
+        {"drift mode on the ground", true, true},
+        {"grip mode", false, true},
+        {"drift mode with the rear-left wheel in the air", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float forward = 0.0f;  // expected changes, from the car's state when the push is made
+        float turn = 0.0f;
+        const StepChange d = StepDifference(
+            [&](AidsFixture& f) {
+                f.scene.StartEngine();
+                TheManager::driftMode = c.driftMode;
+                f.car->RearLeftWheelCollider->gameObject()
+                    .component<engine::physics::WheelColliderComponent>()
+                    ->setEnabled(c.rearLeftDown);
+                f.body().setVelocity({0.0f, 0.0f, 5.0f});  // slow enough to stay in first gear
+                f.car->steerInput = 1.0f;
+                f.car->gasInput = 1.0f;
+                f.scene.engine().runFrame(kStep);  // speed and ground from this state
+            },
+            [&](AidsFixture& f) {
+                forward = f.car->speed / 30.0f * kStep;
+                turn = f.car->steerInput * f.car->_gasInput() * 1.15f * kStep;
+                f.car->DriftPush();  // once more than the step itself does
+            });
+        TheManager::driftMode = false;
+        const bool pushes = c.driftMode && c.rearLeftDown;
+        ASSERT_GT(forward, 0.01f);
+        ASSERT_GT(turn, 0.005f);
+        EXPECT_NEAR(d.velocity.z, pushes ? forward : 0.0f, 1e-4f);
+        EXPECT_NEAR(d.angularVelocity.y, pushes ? turn : 0.0f, 1e-4f);
+    }
+}
+
+TEST(CarEsp, FlagsTheAxleWhoseSidewaysSlipReachesTheThreshold) {
+    struct Case {
+        const char* name;
+        bool aboutFrontAxle;  // the car yaws about this axle, so the other one slides
+    };
+    for (const Case c : {Case{"front wheels sliding", false}, Case{"rear wheels sliding", true}}) {
+        SCOPED_TRACE(c.name);
+        AidsFixture f;
+        f.car->ESP = false;  // the step's own check; this test runs it by hand
+        auto axle = [&](const engine::Handle<Kelvo_WheelCollider>& l,
+                        const engine::Handle<Kelvo_WheelCollider>& r) {
+            return (l->transform().position() + r->transform().position()) * 0.5f;
+        };
+        const Vector3 pivot =
+            c.aboutFrontAxle ? axle(f.car->FrontLeftWheelCollider, f.car->FrontRightWheelCollider)
+                             : axle(f.car->RearLeftWheelCollider, f.car->RearRightWheelCollider);
+        const Vector3 spin(0.0f, 1.0f, 0.0f);
+        f.body().setAngularVelocity(spin);
+        f.body().setVelocity(Vector3::cross(spin, f.body().worldCenterOfMass() - pivot));
+        f.scene.engine().runFrame(kStep);
+        f.car->ESPCheck();
+        const float sliding = std::fabs(c.aboutFrontAxle ? f.car->rearSlip : f.car->frontSlip);
+        const float holding = std::fabs(c.aboutFrontAxle ? f.car->frontSlip : f.car->rearSlip);
+        ASSERT_GT(sliding, 0.5f);
+        ASSERT_LT(holding, 0.05f);
+        // The front pair's slip flags oversteering, the rear pair's understeering.
+        EXPECT_EQ(f.car->overSteering, !c.aboutFrontAxle);
+        EXPECT_EQ(f.car->underSteering, c.aboutFrontAxle);
+        EXPECT_TRUE(f.car->ESPAct);
+        // Exactly at the threshold it acts; a hair above it, not.
+        f.car->ESPThreshold = sliding;
+        f.car->ESPCheck();
+        EXPECT_TRUE(f.car->ESPAct);
+        f.car->ESPThreshold = std::nextafter(sliding, 10.0f);
+        f.car->ESPCheck();
+        EXPECT_FALSE(f.car->ESPAct);
+        EXPECT_FALSE(f.car->overSteering || f.car->underSteering);
+    }
+}
+
 }  // namespace
 }  // namespace car_test

@@ -19,6 +19,7 @@
 #include "engine/media/render/texture.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider_components.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_damage_persistence.h"
 #include "tests/state/car/car_scene.h"
 
@@ -198,6 +199,37 @@ TEST(CarDamage, ContactsThatDentNothing) {
     }
 }
 
+TEST(CarDamage, CrashJoltsTheChaseCameraOnlyWhenItFollowsTheCarItself) {
+    struct Case {
+        const char* followed;  // path below the car, "" for the car object
+        bool jolts;
+    };
+    for (const Case& c : {Case{"", true}, Case{"c", false}}) {
+        SCOPED_TRACE(c.followed);
+        DamageFixture f;
+        engine::Handle<engine::GameObject> rigTemplate =
+            f.scene.engine().resources().loadObject("KelvoCamera");
+        Kelvo_Camera& rig = *f.scene.engine().instantiate(*rigTemplate).component<Kelvo_Camera>();
+        f.scene.seconds(0.5f);
+        engine::Transform* followed =
+            *c.followed ? f.car->transform().findChild(c.followed) : &f.car->transform();
+        ASSERT_NE(followed, nullptr);
+        rig.playerCar = engine::handleOf(*followed);
+        engine::physics::CollisionData hit;
+        hit.relativeVelocity = {0.0f, 0.0f, -20.0f};
+        engine::physics::CollisionContact contact;
+        contact.point = f.car->transform().position() + Vector3(0.0f, 0.0f, 2.0f);
+        contact.normal = {0.0f, 0.0f, -1.0f};
+        hit.contacts.push_back(contact);
+        // The first hit finds the rig and does no more.
+        f.car->OnCollisionEnter(hit);
+        EXPECT_EQ(f.car->carCamera.get(), &rig);
+        EXPECT_EQ(rig.collisionPos, Vector3());
+        f.car->OnCollisionEnter(hit);
+        EXPECT_EQ(rig.collisionPos != Vector3(), c.jolts);
+    }
+}
+
 TEST(CarDamage, RepairMorphsTheBodyBackInFiftyThreeFrames) {
     DamageFixture f;
     f.scene.seconds(0.5f);
@@ -227,6 +259,51 @@ TEST(CarDamage, RepairFlagOnAnUndentedCarWaitsForTheNextDent) {
     f.scene.frames(120);
     EXPECT_FALSE(f.car->repairNow);
     EXPECT_LT(f.MaxVertexMove(), 0.002f);
+}
+
+TEST(CarDamageStore, HealthGoesToTheDisplayContentNamesOrElseTheScenesFirst) {
+    struct Case {
+        const char* name;
+        int named;  // index of the object the car's uiHandler names, -1 none
+        int shows;  // index of the display that gets the health
+    };
+    const Case cases[] = {
+        {"none named", -1, 0},
+        {"second display named", 1, 1},
+        {"an object without a display named", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarScene scene;
+        scene.engine().files().setDataDirectory(FreshDataDir());
+        scene.engine()
+            .registry()
+            .add<RecordingUiHandler>("UI_Handler")
+            .method("UpdateCarHealth", &RecordingUiHandler::UpdateCarHealth);
+        RecordingUiHandler* displays[] = {
+            &scene.engine().createObject("Canvas").AddComponent<RecordingUiHandler>(),
+            &scene.engine().createObject("Canvas2").AddComponent<RecordingUiHandler>()};
+        engine::GameObject* objects[] = {&displays[0]->gameObject(), &displays[1]->gameObject(),
+                                         &scene.engine().createObject("Plain")};
+        // The named display is set before the car's creation, as content would.
+        engine::Handle<engine::GameObject> prefab =
+            scene.engine().resources().loadObject("CarPrefabs/010_Car");
+        prefab->SetActive(false);
+        engine::GameObject& car = scene.engine().instantiate(*prefab);
+        prefab->SetActive(true);
+        KelvoDamagePersistence& store = *car.component<KelvoDamagePersistence>();
+        if (c.named >= 0) {
+            store.uiHandler = objects[c.named]->component<engine::Component>();
+        }
+        car.SetActive(true);
+        scene.frames(1);
+        store.DoDamage(4.0f);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(displays[i]->shown.empty(), i != c.shows) << "display " << i;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(scene.engine().files().dataDirectory(), ignored);
+    }
 }
 
 TEST(CarDamageStore, ImpactsCostHalfTheirValueCappedAtTen) {

@@ -170,7 +170,9 @@ TEST(CarGround, TerrainLayerMappedPastTheGroundListKeepsTheCarsGrip) {
             EXPECT_FLOAT_EQ(collider->forwardFriction().stiffness, wheel->orgForwardStiffness);
             EXPECT_FLOAT_EQ(collider->sidewaysFriction().stiffness,
                             wheel->orgSidewaysStiffness * wheel->tractionHelpedSidewaysStiffness);
-            EXPECT_FLOAT_EQ(collider->wheelDampingRate(), 1.0f) << c.x;
+            EXPECT_FLOAT_EQ(collider->wheelDampingRate(),
+                            Kelvo_GroundMaterials::Instance()->frictions[0].damp)
+                << c.x;
         }
     }
 }

@@ -25,8 +25,8 @@ TEST(CarInputs, KeyboardTogglesLightsAndIndicatorsAndHoldsBoostAndNeutral) {
         I indicators;
     };
     const Tap taps[] = {
-        {"l", true, I::Off}, {"e", true, I::Right}, {"q", true, I::Left}, {"q", true, I::Off},
-        {"z", true, I::All}, {"e", true, I::Right}, {"e", true, I::Off},  {"z", true, I::All},
+        {"l", true, I::Off}, {".", true, I::Right}, {",", true, I::Left}, {",", true, I::Off},
+        {"z", true, I::All}, {".", true, I::Right}, {".", true, I::Off},  {"z", true, I::All},
         {"z", true, I::Off}, {"l", false, I::Off},
     };
     for (const Tap& t : taps) {
@@ -39,7 +39,7 @@ TEST(CarInputs, KeyboardTogglesLightsAndIndicatorsAndHoldsBoostAndNeutral) {
     // Held keys: high beam, boost and neutral last as long as the key.
     keys.keyDown("k");
     keys.keyDown("f");
-    keys.keyDown("n");
+    keys.keyDown("0");
     scene.frames(2);
     EXPECT_TRUE(car.highBeamHeadLightsOn);
     EXPECT_EQ(car.boostInput, 2.5f);
@@ -47,7 +47,7 @@ TEST(CarInputs, KeyboardTogglesLightsAndIndicatorsAndHoldsBoostAndNeutral) {
     EXPECT_EQ(car.clutchInput, 1.0f);
     keys.keyUp("k");
     keys.keyUp("f");
-    keys.keyUp("n");
+    keys.keyUp("0");
     scene.frames(2);
     EXPECT_FALSE(car.highBeamHeadLightsOn);
     EXPECT_EQ(car.boostInput, 1.0f);

@@ -4,7 +4,13 @@
 
 #include "engine/media/canvas/canvas.h"
 #include "engine/media/render/effects.h"
+#include "engine/media/render/renderer.h"
 #include "engine/physics/body.h"
+#include "engine/physics/collider_components.h"
+#include "engine/physics/configurable_joint.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/rigidbody.h"
+#include "state/car/kelvo_camera.h"
 #include "state/car/kelvo_chassis.h"
 #include "state/car/kelvo_exhaust.h"
 #include "state/car/kelvo_mobile_buttons.h"
@@ -110,6 +116,82 @@ TEST(CarChassis, BodyLeansWithTheRotationRatesUpToThreeDegrees) {
     EXPECT_NEAR(euler.x, 3.0f, 0.01f);
 }
 
+// The car body's contact friction with its body collider on a material of its own, built with
+// the chassis joint or without it.
+float BodyFrictionAfterStart(bool joint) {
+    CarScene scene;
+    Kelvo_Settings::Instance()->dontUseChassisJoint = !joint;
+    auto grip = std::make_shared<engine::physics::PhysicMaterial>();
+    grip->dynamicFriction = 0.3f;
+    engine::GameObject& prefab = *scene.engine().resources().loadObject("CarPrefabs/010_Car");
+    for (const auto& c : prefab.componentsInChildren<engine::physics::ColliderComponent>(true)) {
+        c->material = grip;
+    }
+    scene.SpawnCar();
+    scene.frames(3);
+    return scene.body().friction();
+}
+
+TEST(CarChassis, JointVariantHangsTheChassisOnTheCarBodyWhichKeepsItsColliders) {
+    CarScene scene;
+    Kelvo_Settings::Instance()->dontUseChassisJoint = false;
+    Kelvo_CarControllerV3& car = scene.SpawnCar();
+    const std::size_t meshes = car.chassis->componentsInChildren<engine::MeshFilter>(true).size();
+    scene.frames(2);
+
+    // The chassis hangs on the template's joint under the car, connected to the car's body.
+    engine::Transform* jointTransform = car.chassis->transform().parent();
+    ASSERT_NE(jointTransform, nullptr);
+    EXPECT_EQ(jointTransform->parent(), &car.transform());
+    auto* joint =
+        jointTransform->gameObject().component<engine::physics::ConfigurableJoint>().get();
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->connectedBody.get(), car.rigid.get());
+    EXPECT_FALSE(joint->automaticConnectedAnchor);
+    ASSERT_NE(joint->joint(), nullptr);
+    auto& jointBody = jointTransform->gameObject().component<engine::physics::Rigidbody>()->body();
+    const engine::Vector3 raised = scene.body().centerOfMass() + engine::Vector3(0.0f, 1.0f, 0.0f);
+    EXPECT_LT((jointBody.centerOfMass() - raised).magnitude(), 1e-5f);
+
+    // The body's collision shapes stay on the car as bare copies; the chassis keeps only meshes.
+    engine::Transform* holder = car.transform().findChild("Colliders");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(holder->childCount(), 0);
+    for (int i = 0; i < holder->childCount(); ++i) {
+        engine::GameObject& copy = holder->child(i).gameObject();
+        EXPECT_TRUE(copy.component<engine::physics::ColliderComponent>()) << copy.name();
+        EXPECT_FALSE(copy.component<engine::MeshFilter>()) << copy.name();
+        EXPECT_EQ(copy.component<engine::physics::ColliderComponent>()->attachedRigidbody(),
+                  car.rigid.get());
+    }
+    EXPECT_TRUE(
+        car.chassis->componentsInChildren<engine::physics::ColliderComponent>(true).empty());
+    EXPECT_EQ(car.chassis->componentsInChildren<engine::MeshFilter>(true).size(), meshes);
+    for (const auto& filter : car.deformableMeshFilters) {
+        EXPECT_TRUE(filter) << "a dead deformable mesh";
+    }
+
+    // Standing, then pulling away: the chassis leans back within its limits and settles.
+    scene.seconds(2.0f);
+    const engine::Quaternion rest = car.chassis->transform().localRotation();
+    float widest = 0.0f;
+    scene.UseMobileControls();
+    car.gasInput = 1.0f;
+    for (int i = 0; i < 120; ++i) {
+        scene.frames(1);
+        widest = std::max(widest, engine::Quaternion::angle(jointTransform->localRotation(),
+                                                            engine::Quaternion::identity()));
+    }
+    EXPECT_GT(widest, 0.2f);
+    EXPECT_LT(widest, 4.5f);  // 3 degrees about x and about z, each
+    EXPECT_GT(car.speed, 20.0f);
+    EXPECT_LT(engine::Quaternion::angle(car.chassis->transform().localRotation(), rest), 1e-3f);
+
+    // The same friction as without the joint: the copies keep the body collider's material.
+    EXPECT_FLOAT_EQ(BodyFrictionAfterStart(true), 0.3f);
+    EXPECT_FLOAT_EQ(BodyFrictionAfterStart(false), 0.3f);
+}
+
 // The package's steering wheel on a small control canvas, writing the player car's steering.
 struct WheelFixture {
     CarScene scene;
@@ -200,6 +282,22 @@ TEST(CarPackageControls, MobilePanelSteersOnlyWithTheSteeringWheelChosen) {
         f.scene.frames(1);
         EXPECT_FLOAT_EQ(f.car->steerInput, c.steer);
     }
+}
+
+TEST(CarPackageControls, CameraButtonMovesTheChaseCameraToItsNextView) {
+    CarScene scene;
+    engine::GameObject& panel = scene.engine().createObject("Panel");
+    Kelvo_MobileButtons& buttons = panel.AddComponent<Kelvo_MobileButtons>();
+    // Without a camera in the scene the button does nothing.
+    buttons.ChangeCamera();
+    engine::Handle<engine::GameObject> rigTemplate =
+        scene.engine().resources().loadObject("KelvoCamera");
+    Kelvo_Camera& rig = *scene.engine().instantiate(*rigTemplate).component<Kelvo_Camera>();
+    rig.useCinematicCameraMode = true;  // the only other view this bare rig can take
+    scene.frames(1);
+    buttons.ChangeCamera();
+    EXPECT_EQ(rig.cameraMode, Kelvo_Camera::CameraMode::CINEMATIC);
+    EXPECT_EQ(rig.cameraSwitchCount, 4);
 }
 
 }  // namespace
