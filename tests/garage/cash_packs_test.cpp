@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/media/canvas/canvas.h"
+#include "garage/customisation/car_customization_manager.h"
 #include "garage/market/shop_handler.h"
 #include "garage_scene.h"
 
@@ -78,6 +79,24 @@ TEST(CashPacks, CountUpAndPayOnceInTheGarageAfterTheDelay) {
     EXPECT_FALSE(p.packs[1].button->interactable);
     EXPECT_TRUE(p.packs[0].button->interactable);
     EXPECT_EQ(s.Errors(), 0u);
+}
+
+TEST(CashPacks, AListeningCustomisationScreenIsPaidInsteadOfTheWallet) {
+    GarageScene s;
+    s.Open();
+    int paid = 0;
+    const engine::StaticEventToken token =
+        CarCustomizationManager::OnAddCashAmount.subscribe([&](int amount) { paid += amount; });
+    PackPanel p = MakePanel(s, false, {{1000, 1}});
+    const int cash = s.prefs().getInt("Cash");
+    p.shop->WatchCashRewardedVideo(0);
+    s.frames(20);
+    CarCustomizationManager::OnAddCashAmount.unsubscribe(token);
+    EXPECT_EQ(paid, 1000);
+    // The wallet is not paid a second time on top of the event (the new player's 100 and the
+    // screen's own credit of the raised amount at most).
+    EXPECT_LE(s.prefs().getInt("Cash"), cash + 100 + 1000);
+    EXPECT_FALSE(p.packs[0].button->interactable);
 }
 
 TEST(CashPacks, PacksOfOneAmountAdvanceTogether) {

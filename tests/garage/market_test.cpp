@@ -78,22 +78,25 @@ TEST(Market, ExchangesDiamondsForCashAtThePriceAndNotBelow) {
         GarageScene s(garage_test::Shipped());
         OpenShipped(s, 0, c.diamonds);
         OpenMarket(s);
+        const int cashBefore = s.prefs().getInt("Cash");
         Click(s, "MarketParent/ExchangeButton");
         EXPECT_EQ(Shown(s, "MarketParent/NotEnoughDiamonds"), !c.exchanged);
         EXPECT_EQ(Shown(s, "MarketParent/Confirmation"), c.exchanged);
         if (!c.exchanged) {
             Click(s, "MarketParent/NotEnoughDiamonds/Pivot/CloseButton");
             EXPECT_FALSE(Shown(s, "MarketParent/NotEnoughDiamonds"));
-            EXPECT_FALSE(s.prefs().hasKey("Cash") && s.prefs().getInt("Cash") != 0);
+            EXPECT_EQ(s.prefs().getInt("Cash"), cashBefore);
             EXPECT_EQ(s.prefs().getInt("Diamond"), c.diamonds);
             continue;
         }
+        // A new player's starting cash may already be in the wallet.
+        const int cash = s.prefs().getInt("Cash");
         EXPECT_EQ(Text(s, "MarketParent/Confirmation/Label"),
                   "Are you sure you wish to get 5,000 Cash in exchange for 10 Diamonds?");
         Click(s, "MarketParent/Confirmation/YesButton");
-        EXPECT_EQ(s.prefs().getInt("Cash"), 5000);
+        EXPECT_EQ(s.prefs().getInt("Cash"), cash + 5000);
         EXPECT_EQ(s.prefs().getInt("Diamond"), c.diamonds - 10);
-        EXPECT_EQ(Text(s, "MarketParent/CashLabel"), "5,000");
+        EXPECT_EQ(Text(s, "MarketParent/CashLabel"), garage_ui::N0(cash + 5000));
         EXPECT_EQ(Text(s, "MarketParent/DiamondLabel"), std::to_string(c.diamonds - 10));
         EXPECT_FALSE(Shown(s, "MarketParent/Confirmation"));
     }
@@ -103,16 +106,17 @@ TEST(Market, ConfirmReadsTheBalanceAgain) {
     GarageScene s(garage_test::Shipped());
     OpenShipped(s, 0, 10);
     OpenMarket(s);
+    const int cash = s.prefs().getInt("Cash");
     Click(s, "MarketParent/ExchangeButton");
     // Diamonds gained after the question are kept.
     s.prefs().setInt("Diamond", 13);
     Click(s, "MarketParent/Confirmation/YesButton");
     EXPECT_EQ(s.prefs().getInt("Diamond"), 3);
-    EXPECT_EQ(s.prefs().getInt("Cash"), 5000);
+    EXPECT_EQ(s.prefs().getInt("Cash"), cash + 5000);
     // A second confirm without a passing question writes no negative balance.
     TheManager::refs.shopManager->Confirm();
     EXPECT_EQ(s.prefs().getInt("Diamond"), 3);
-    EXPECT_EQ(s.prefs().getInt("Cash"), 5000);
+    EXPECT_EQ(s.prefs().getInt("Cash"), cash + 5000);
     EXPECT_TRUE(Shown(s, "MarketParent/NotEnoughDiamonds"));
 }
 
