@@ -150,6 +150,11 @@ class MainGarageManager : public engine::Component {
     H<engine::UiSlider> audioVolumeSlider;
     H<engine::UiSlider> cameraViewDistanceSlider;
 
+    // ---- Market (main_garage_manager_market.cpp) ----
+    engine::RoutineHandle freezeCo;
+    Object rewardAdSuccesParentCash;
+    Object rewardAdSuccesParentDiamond;
+
     // ---- Customisation menus: shared moves (main_garage_manager_visual.cpp) ----
     // A button row is shown at local y 0 of its pivot and put away at this y.
     static constexpr float kRowPutAwayY = -200.0f;
@@ -391,8 +396,17 @@ class MainGarageManager : public engine::Component {
 
     // ---- Market (main_garage_manager_market.cpp) ----
     void GetCarsPrice();
-    // Opens the market; the market itself comes with the garage's shop.
-    void OpenMarket() {}
+    void OpenMarket();
+    void CloseMarket();
+    void DisableBlur();
+    engine::Routine FreezeFrame();
+    // Top-ups bound in the scene: they credit only while the driving scene's reward timer is up.
+    void GiveReward();
+    void GiveReward_2();
+    void CloseRewardedAdSucces();
+    void ShowRewardedVideoDiamond() {}
+    void ShowRewardedVideoCash() {}
+    void AskRewarded() {}
 
     // ---- Customisation screen back end (main_garage_manager_new_customization.cpp) ----
     void OpenRims_NewCustomization();
@@ -452,3 +466,4 @@ class MainGarageManager : public engine::Component {
 void RegisterMainGarageManager(engine::ComponentRegistry& registry);
 // The customisation menus' part of the class table.
 void RegisterMainGarageManagerCustomisation(engine::ComponentBuilder<MainGarageManager>& builder);
+void RegisterMainGarageManagerMarket(engine::ComponentBuilder<MainGarageManager>& builder);

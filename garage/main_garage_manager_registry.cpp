@@ -123,4 +123,5 @@ void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
         .routine("DriveCo", &M::DriveCo)
         .routine("PlayLoop", &M::PlayLoop);
     RegisterMainGarageManagerCustomisation(builder);
+    RegisterMainGarageManagerMarket(builder);
 }

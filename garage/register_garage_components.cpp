@@ -12,6 +12,8 @@
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
 #include "garage/main_menu_script.h"
+#include "garage/market/shop_handler.h"
+#include "garage/market/shop_manager.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCameraRotateAroundObject(registry);
@@ -21,6 +23,8 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterMainMenuScript(registry);
     RegisterGarageButtons(registry);
     RegisterCustomisationComponents(registry);
+    RegisterMarketComponents(registry);
+    RegisterShopHandler(registry);
     upgrade_record::RegisterUpgradeRecord(registry);
     RegisterCarUpgradeManager(registry);
     RegisterCarCustomizationManager(registry);

@@ -143,14 +143,13 @@ TEST(EventBoosts, ExtraTimeTakesADiamondAndScalesWithTheLevel) {
         EXPECT_EQ(s.Pref(PrefKeys::Diamond), 0);
         EXPECT_NEAR(m.timerClass->time, before + c.added, 1e-4f);
         EXPECT_EQ(m.extraTimeLabel->text, c.text);
-        // No diamond left: nothing taken, nothing added; without the market overlay the
-        // game goes on.
+        // No diamond left: nothing taken, nothing added; the market opens instead.
         m.ExtraTime();
         EXPECT_EQ(s.Pref(PrefKeys::Diamond), 0);
         EXPECT_NEAR(m.timerClass->time, before + c.added, 1e-4f);
-        EXPECT_EQ(s.timeScale(), 1.0f);
-        EXPECT_TRUE(s.controller().enabled());
-        EXPECT_TRUE(s.LoggedError("MenuObjects/MarketParent"));
+        ASSERT_TRUE(TheManager::refs.marketParent);
+        EXPECT_TRUE(TheManager::refs.marketParent->activeSelf());
+        EXPECT_EQ(s.timeScale(), 0.0f);
     }
 }
 
