@@ -11,8 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The canvas display's demonstration on the shipped content: the speed trap reports the car,
-// the drift meter pays its cash, and the display's home button leads to the garage, saving
-// the drive.
+// the drift meter pays its cash, the pause menu's first reward pays 1000 and switches to miles,
+// and the display's home button leads to the garage, saving the drive.
 TEST(HudWorldDemo, TheTrapTheMeterAndTheWayHome) {
     const fs::path dataDir = fs::temp_directory_path() / "driftyard-hud-world-demo";
     fs::remove_all(dataDir);
@@ -37,8 +37,10 @@ TEST(HudWorldDemo, TheTrapTheMeterAndTheWayHome) {
     EXPECT_EQ(log.find(ended, at + 1), std::string::npos) << "one drift";
 
     const std::string saved = out.str();
-    EXPECT_NE(saved.find("Cash\tint\t" + std::to_string(500 + meterCash) + "\n"), std::string::npos)
+    EXPECT_NE(saved.find("Cash\tint\t" + std::to_string(500 + meterCash + 1000) + "\n"),
+              std::string::npos)
         << saved;
+    EXPECT_NE(saved.find("DistanceUnit\tstring\tMile\n"), std::string::npos) << saved;
     const std::size_t lastScene = saved.rfind("scene ");
     EXPECT_EQ(saved.substr(lastScene, saved.find('\n', lastScene) - lastScene),
               "scene MainMenuGarage");
