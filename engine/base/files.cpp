@@ -142,20 +142,42 @@ fs::path Files::resolve(const fs::path& path) const {
     return path.is_absolute() ? path : dataDirectory_ / path;
 }
 
+bool Files::inMemory(const fs::path& path) const {
+    return dataDirectory_.empty() && !path.is_absolute();
+}
+
 bool Files::exists(const fs::path& path) const {
+    if (inMemory(path)) {
+        return memoryFiles_.count(path.lexically_normal().string()) != 0;
+    }
     std::error_code ec;
     return fs::is_regular_file(resolve(path), ec);
 }
 
 std::string Files::readAllText(const fs::path& path) const {
+    if (inMemory(path)) {
+        const auto it = memoryFiles_.find(path.lexically_normal().string());
+        if (it == memoryFiles_.end()) {
+            fail("Cannot read", path, ENOENT);
+        }
+        return it->second;
+    }
     return readWholeFile(resolve(path));
 }
 
 void Files::writeAllText(const fs::path& path, std::string_view text) const {
+    if (inMemory(path)) {
+        memoryFiles_[path.lexically_normal().string()] = std::string(text);
+        return;
+    }
     writeFileAtomically(resolve(path), text);
 }
 
 void Files::deleteFile(const fs::path& path) const {
+    if (inMemory(path)) {
+        memoryFiles_.erase(path.lexically_normal().string());
+        return;
+    }
     const fs::path full = resolve(path);
     std::error_code ec;
     fs::remove(full, ec);

@@ -2,14 +2,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// File access for the game's own files. Relative paths are taken inside the data directory.
-// Every failure throws EngineError naming the path and the reason.
+// File access for the game's own files. Relative paths are taken inside the data directory;
+// with no data directory (tests, benchmarks) they live in memory, so a run never writes into
+// the working folder. Every failure throws EngineError naming the path and the reason.
 class Files {
   public:
     explicit Files(std::filesystem::path dataDirectory);
@@ -32,7 +34,11 @@ class Files {
     std::filesystem::path resolve(const std::filesystem::path& path) const;
 
   private:
+    // Relative paths while there is no data directory.
+    bool inMemory(const std::filesystem::path& path) const;
+
     std::filesystem::path dataDirectory_;
+    mutable std::map<std::string, std::string> memoryFiles_;
 };
 
 // Crash-safe write of a file (temporary file, flush, fsync, rename, directory sync); throws

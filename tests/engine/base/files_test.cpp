@@ -32,6 +32,24 @@ TEST(FilesTest, WriteReadDeleteInTheDataDirectory) {
     EXPECT_EQ(Files::join("a", "b.json"), std::filesystem::path("a/b.json"));
 }
 
+// With no data directory a run keeps its files in memory: nothing lands in the working folder,
+// where parallel test programs and benchmarks would read each other's saves.
+TEST(FilesTest, WithoutADataDirectoryRelativeFilesStayInMemory) {
+    Files files{std::filesystem::path{}};
+    const std::filesystem::path name = "driftyard-files-test_damage.json";
+    EXPECT_FALSE(files.exists(name));
+    EXPECT_THROW((void)files.readAllText(name), EngineError);
+    files.writeAllText(name, "dented");
+    EXPECT_TRUE(files.exists(name));
+    EXPECT_TRUE(files.exists("./" + name.string()));
+    EXPECT_EQ(files.readAllText(name), "dented");
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_FALSE(Files{std::filesystem::path{}}.exists(name)) << "each engine has its own";
+    files.deleteFile(name);
+    EXPECT_FALSE(files.exists(name));
+    EXPECT_NO_THROW(files.deleteFile(name));
+}
+
 TEST(FilesTest, FailuresThrowEngineError) {
     TempDir dir;
     Files files(dir.path());
