@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "country_lookup_line.h"
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,7 +58,8 @@ TEST_F(BuildCarScriptTest, TheDrivingSceneBuildsTheSavedCarAndRefusesTheStandIn)
         << err_.str();
     EXPECT_NE(err_.str().find("Creating car 010"), std::string::npos) << err_.str();
     // No error-level line (an info line may mention an error, as the offline fetch's does).
-    EXPECT_EQ(err_.str().find("error: "), std::string::npos) << err_.str();
+    EXPECT_EQ(app_test::WithoutCountryLookup(err_.str()).find("error: "), std::string::npos)
+        << err_.str();
     EXPECT_EQ(err_.str().find("exception: "), std::string::npos) << err_.str();
     EXPECT_NE(out_.str().find("@manager\tcarInstantiated\tTrue\n"), std::string::npos);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "country_lookup_line.h"
+
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -25,7 +27,8 @@ TEST(EventsDemoScript, WinsTheTimeTrialAndCountsTheLeftChallenge) {
         out, err);
     fs::remove_all(dataDir);
     ASSERT_EQ(status, 0) << err.str();
-    EXPECT_EQ(err.str().find("error"), std::string::npos) << err.str();
+    EXPECT_EQ(app_test::WithoutCountryLookup(err.str()).find("error"), std::string::npos)
+        << err.str();
 
     std::map<std::string, std::string> prefs;
     std::istringstream lines(out.str());

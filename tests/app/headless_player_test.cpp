@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "country_lookup_line.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -370,7 +372,7 @@ TEST_F(HeadlessPlayTest, CommandsPrintWhatTheyDoAndFailWithTheirStatus) {
         if (*c.error != '\0') {
             EXPECT_NE(err_.str().find(c.error), std::string::npos) << c.script << err_.str();
         } else {
-            EXPECT_EQ(err_.str(), "") << c.script;
+            EXPECT_EQ(app_test::WithoutCountryLookup(err_.str()), "") << c.script;
         }
     }
 }

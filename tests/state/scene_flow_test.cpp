@@ -43,7 +43,10 @@ TEST(SceneFlow, SplashGarageLoaderDrivingLoaderGarage) {
     const std::vector<std::string> expected = {"Splash",        "MainMenuGarage", "Loader",
                                                "GamePlayScene", "Loader",         "MainMenuGarage"};
     EXPECT_EQ(game.scenesSeen, expected);
-    EXPECT_EQ(game->log().count(engine::LogLevel::Error), 0u);
+    // Only the country lookup's failure (no service configured) is an error line.
+    EXPECT_EQ(game->log().count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(game->log().containsSubstring(engine::LogLevel::Error,
+                                              "Error fetching country: no country service"));
     EXPECT_EQ(game->log().count(engine::LogLevel::Exception), 0u);
 }
 

@@ -29,8 +29,12 @@ struct LoaderFixture {
         game.seconds(3.5f);
         ASSERT_EQ(game.activeScene(), "GamePlayScene");
     }
+    // The country lookup, with no service configured, logs its one failure on every launch.
     std::size_t Errors() {
-        return game->log().count(engine::LogLevel::Error) +
+        const std::size_t lookup =
+            game->log().containsSubstring(engine::LogLevel::Error, "Error fetching country") ? 1
+                                                                                             : 0;
+        return game->log().count(engine::LogLevel::Error) - lookup +
                game->log().count(engine::LogLevel::Exception);
     }
     StateEngine game;
