@@ -2,6 +2,7 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "engine/core/game_object.h"
@@ -14,21 +15,17 @@
 // for the GL to finish so the figures are the frame's whole cost.
 namespace {
 
-RenderRig rig(const std::string& scene = "RenderTest") {
+RenderRig rig(const std::string& scene = "RenderTest",
+              const std::function<void(engine::Engine&)>& beforeStart = {}) {
     std::string error;
-    RenderRig made = RenderRig::make(error, scene);
+    RenderRig made = RenderRig::make(error, scene, beforeStart);
     if (!made.window) {
         std::cerr << "render_bench: " << error << '\n';
     }
     return made;
 }
 
-void BM_DrivingSceneFrame(benchmark::State& state) {
-    RenderRig r = rig();
-    if (!r.window) {
-        state.SkipWithError("no display");
-        return;
-    }
+void DrawFrames(benchmark::State& state, RenderRig& r) {
     engine::mediaOf(*r.engine).setQualityLevel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         r.window->drawFrame();
@@ -38,9 +35,41 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
     state.counters["draw_calls"] = r.window->lastStats().drawCalls;
     state.counters["triangles"] = static_cast<double>(r.window->lastStats().triangles);
 }
+
+// The shipped driving scene with the car its set-up builds from a saved "010" and the
+// garage's first-run values, as a player reaches it.
+void BM_ShippedDrivingSceneFrame(benchmark::State& state) {
+    RenderRig r = rig("GamePlayScene", [](engine::Engine& e) {
+        e.prefs().setString("CurrentCarID", "010");
+        e.prefs().setFloat("CarViewDistanceMultiplier", 1.0f);
+        e.prefs().setFloat("AudioVolume", 1.0f);
+        e.prefs().setString("DistanceUnit", "KM");
+    });
+    if (!r.window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    DrawFrames(state, r);
+}
+BENCHMARK(BM_ShippedDrivingSceneFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_RenderTestSceneFrame(benchmark::State& state) {
+    RenderRig r = rig();
+    if (!r.window) {
+        state.SkipWithError("no display");
+        return;
+    }
+    DrawFrames(state, r);
+}
 // The argument is the quality level (0 no shadows, 1 the sun's shadow map, 2 with smoothed
 // shadow edges).
-BENCHMARK(BM_DrivingSceneFrame)
+BENCHMARK(BM_RenderTestSceneFrame)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)

@@ -4,7 +4,8 @@
 
 #include "app/game_setup.h"
 
-RenderRig RenderRig::make(std::string& error, const std::string& scene) {
+RenderRig RenderRig::make(std::string& error, const std::string& scene,
+                          const std::function<void(engine::Engine&)>& beforeStart) {
     RenderRig rig;
     const std::filesystem::path content = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
     engine::EngineConfig config = app::GameConfig(content, {});
@@ -16,6 +17,9 @@ RenderRig RenderRig::make(std::string& error, const std::string& scene) {
     rig.window = engine::window::WindowSystem::open(*rig.engine, options, false, error);
     if (!rig.window) {
         return rig;
+    }
+    if (beforeStart) {
+        beforeStart(*rig.engine);
     }
     rig.engine->start();
     for (int i = 0; i < 60; ++i) {

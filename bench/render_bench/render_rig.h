@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ struct RenderRig {
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<engine::window::WindowSystem> window;
 
-    // Empty window with the reason in `error` when there is no display.
-    static RenderRig make(std::string& error, const std::string& scene = "RenderTest");
+    // Empty window with the reason in `error` when there is no display. `beforeStart` may
+    // write the preferences a scene needs (the saved car).
+    static RenderRig make(std::string& error, const std::string& scene = "RenderTest",
+                          const std::function<void(engine::Engine&)>& beforeStart = {});
 };
