@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "state/car/car_nos.h"
 #include "driving/hud/drift_calculator.h"
 #include "driving/hud/settings_manager.h"
 #include "driving/hud/ui_handler.h"
-#include "state/car/weather_handler.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/media/canvas/canvas.h"
 #include "platform/traffic/traffic_stand_ins.h"
 #include "services/ads/ad_controller.h"
+#include "state/car/car_nos.h"
+#include "state/car/weather_handler.h"
 #include "tests/driving/game_play_scene.h"
 #include "tests/services/services_fixture.h"
 
