@@ -14,6 +14,7 @@
 #include "garage/main_menu_script.h"
 #include "garage/market/shop_handler.h"
 #include "garage/market/shop_manager.h"
+#include "garage/menu/register_menu_components.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCameraRotateAroundObject(registry);
@@ -28,12 +29,14 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     upgrade_record::RegisterUpgradeRecord(registry);
     RegisterCarUpgradeManager(registry);
     RegisterCarCustomizationManager(registry);
+    RegisterMenuComponents(registry);
 }
 
 void ResetGarageStatics() {
     MainGarageManager::instance = {};
     CarCustomizationManager::OnAddCashAmount.clear();
     MainMenuScript::ResetStatics();
+    ResetMenuStatics();
 }
 
 void AddGarageResetHooks(engine::Engine& engine) {

@@ -106,10 +106,11 @@ TEST(SceneLoader, ButtonModeShowsNoPercentageAndWaitsForTheButton) {
 }
 
 TEST(SceneLoader, ASceneOutsideTheBuildLoadsNothing) {
-    StateEngine game;
+    StateEngine game(state_test::StateFlowContent(), {}, nullptr,
+                     {"Splash", "MainMenuGarage", "Loader", "GamePlayScene"});
     StartInDrivingScene(game);
     LoaderUi ui = MakeSceneLoader(game, true);
-    ui.loader->sceneName = SceneLoader::SceneName::Menu;  // not in the game's build
+    ui.loader->sceneName = SceneLoader::SceneName::Menu;  // not in this build
     game.seconds(4.0f);
     EXPECT_EQ(game.activeScene(), "GamePlayScene");
     EXPECT_FALSE(ui.loader->isLoading());

@@ -32,10 +32,13 @@ inline std::filesystem::path StateTestContent() {
 // and every scene change recorded.
 class StateEngine {
   public:
+    // An empty build list takes the content's build.json.
     explicit StateEngine(std::filesystem::path content = StateFlowContent(),
                          std::filesystem::path dataDir = {},
-                         std::shared_ptr<engine::MemoryControl> memory = nullptr)
-        : engine_(Config(std::move(content), std::move(dataDir), std::move(memory))) {
+                         std::shared_ptr<engine::MemoryControl> memory = nullptr,
+                         std::vector<std::string> buildList = {})
+        : engine_(Config(std::move(content), std::move(dataDir), std::move(memory),
+                         std::move(buildList))) {
         ResetStateStatics();
         ResetCarStatics();
         ResetServicesStatics();
@@ -90,8 +93,10 @@ class StateEngine {
 
   private:
     static engine::EngineConfig Config(std::filesystem::path content, std::filesystem::path dataDir,
-                                       std::shared_ptr<engine::MemoryControl> memory) {
+                                       std::shared_ptr<engine::MemoryControl> memory,
+                                       std::vector<std::string> buildList) {
         engine::EngineConfig config;
+        config.buildList = std::move(buildList);
         config.memory = std::move(memory);
         config.contentDir = std::move(content);
         config.dataDir = std::move(dataDir);
