@@ -32,8 +32,10 @@ inline std::filesystem::path Shipped() {
 // reset around it. Seed the store and the screen before Open().
 class GarageScene {
   public:
-    explicit GarageScene(std::filesystem::path content = TwoCars())
-        : engine_(Config(std::move(content))) {
+    // The build list's first scene opens with Open().
+    explicit GarageScene(std::filesystem::path content = TwoCars(),
+                         std::vector<std::string> buildList = {"MainMenuGarage", "Loader"})
+        : engine_(Config(std::move(content), std::move(buildList))) {
         ResetAll();
         engine::mediaOf(engine_);
         engine::physics::PhysicsSystem::of(engine_);
@@ -66,10 +68,11 @@ class GarageScene {
         ResetDrivingStatics();
         ResetGarageStatics();
     }
-    static engine::EngineConfig Config(std::filesystem::path content) {
+    static engine::EngineConfig Config(std::filesystem::path content,
+                                       std::vector<std::string> buildList) {
         engine::EngineConfig config;
         config.contentDir = std::move(content);
-        config.buildList = {"MainMenuGarage", "Loader"};
+        config.buildList = std::move(buildList);
         config.registrations = {
             &engine::RegisterMediaComponents, &engine::RegisterPhysicsComponents,
             &RegisterPlatformComponents,      &RegisterStateComponents,
