@@ -322,6 +322,51 @@ TEST(MainMenu, TheProfileNoticeShowsUntilItsOkWasPressed) {
     EXPECT_EQ(GetPref(m.prefs(), PrefKeys::Profile), 1);
 }
 
+// Buttons shown together must not overlap, or one tap would press both; all lie on the screen.
+TEST(MainMenu, ButtonsShownTogetherLieOnTheScreenAndApart) {
+    MenuScene m;
+    m.Started();
+    auto buttonsOf = [&](std::string_view path) {
+        std::vector<engine::Button*> found;
+        for (const auto& b : m.Find(path).componentsInChildren<engine::Button>(true)) {
+            found.push_back(b.get());
+        }
+        return found;
+    };
+    std::vector<std::vector<std::string_view>> together;
+    for (std::string_view step :
+         {"AvatarPanel", "FlagPanel", "ProfilePanel", "DifficultyPanel", "CharacterPanel",
+          "ModePanel", "WeatherPanel", "TrackPanel", "PlayPanel"}) {
+        together.push_back({step, "TopBar", "ProfileNotice"});
+    }
+    together.push_back({"SettingsPanel", "TopBar"});
+    together.push_back({"YesNo"});
+    for (const auto& group : together) {
+        std::vector<engine::Button*> buttons;
+        for (std::string_view panel : group) {
+            const std::vector<engine::Button*> own = buttonsOf("MenuUI/" + std::string(panel));
+            EXPECT_FALSE(own.empty()) << panel;
+            buttons.insert(buttons.end(), own.begin(), own.end());
+        }
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const engine::Rect a =
+                buttons[i]->gameObject().component<engine::RectTransform>()->screenRect();
+            const std::string path = buttons[i]->gameObject().path();
+            EXPECT_GE(a.x, 0.0f) << path;
+            EXPECT_GE(a.y, 0.0f) << path;
+            EXPECT_LE(a.x + a.width, 1920.0f) << path;
+            EXPECT_LE(a.y + a.height, 1080.0f) << path;
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const engine::Rect b =
+                    buttons[j]->gameObject().component<engine::RectTransform>()->screenRect();
+                const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x ||
+                                   a.y + a.height <= b.y || b.y + b.height <= a.y;
+                EXPECT_TRUE(apart) << path << " overlaps " << buttons[j]->gameObject().path();
+            }
+        }
+    }
+}
+
 // The garage's way into the menu: a first-menu button of its own, on screen and clear of the
 // others, that a tap takes through the loading scene.
 TEST(MainMenu, TheGaragesMenuButtonGoesThroughTheLoaderAndTouchesNoOtherButton) {
