@@ -1,10 +1,10 @@
 #include "garage/menu/menu_panel_manager.h"
 
-#include "engine/base/device.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/anim/animator.h"
 #include "engine/media/audio/audio_source.h"
+#include "garage/garage_ui.h"
 #include "state/prefs/pref_access.h"
 
 void MenuPanelManager::Start() {
@@ -79,9 +79,7 @@ void MenuPanelManager::SwitchPanel(engine::Handle<engine::Animator> panel) {
 
 void MenuPanelManager::ProfilePanelOff() {
     SetPref(engine().prefs(), PrefKeys::Profile, 1);
-    if (engine::GameObject* panel = ProfilePanel.get()) {
-        panel->SetActive(false);
-    }
+    garage_ui::SetActive(ProfilePanel, false);
 }
 
 void MenuPanelManager::Fake_Loading_Off(int seconds) {
@@ -89,9 +87,7 @@ void MenuPanelManager::Fake_Loading_Off(int seconds) {
 }
 
 void MenuPanelManager::Fake_Load_Off() {
-    if (engine::GameObject* loading = FakeLoading.get()) {
-        loading->SetActive(false);
-    }
+    garage_ui::SetActive(FakeLoading, false);
 }
 
 void MenuPanelManager::ExitApplication() {

@@ -1,10 +1,12 @@
 #include "garage/menu/ui_menu.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/media/media.h"
+#include "garage/garage_ui.h"
 #include "garage/menu/menu_panel_manager.h"
 #include "garage/menu/universal_yes_no_panel.h"
 #include "services/ads/ads_manager.h"
@@ -13,13 +15,9 @@
 
 namespace Game::UI {
 
-namespace {
+using garage_ui::SetActive;
 
-void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) {
-        o->SetActive(active);
-    }
-}
+namespace {
 
 void Interstitial(bool switchOn, const char* placement) {
     if (switchOn) {

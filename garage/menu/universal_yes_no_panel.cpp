@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/media/canvas/canvas.h"
+#include "garage/garage_ui.h"
 
 namespace Game::UI {
 
@@ -15,12 +16,8 @@ void UniversalYesNoPanel::DisplayOffer(const std::optional<std::string>& header,
                                        const std::string& message,
                                        std::function<void()> onYesAction,
                                        std::function<void()> onNoAction, bool disableYesBitton) {
-    if (engine::GameObject* content = Content.get()) {
-        content->SetActive(true);
-    }
-    if (engine::GameObject* headerContent = HeaderContent.get()) {
-        headerContent->SetActive(header.has_value());
-    }
+    garage_ui::SetActive(Content, true);
+    garage_ui::SetActive(HeaderContent, header.has_value());
     if (header) {
         if (engine::Text* text = HeaderText.get()) {
             text->text = *header;
@@ -60,9 +57,7 @@ void UniversalYesNoPanel::NoClick() {
 }
 
 void UniversalYesNoPanel::HidePanel() {
-    if (engine::GameObject* content = Content.get()) {
-        content->SetActive(false);
-    }
+    garage_ui::SetActive(Content, false);
     currentYesAction = {};
     currentNoAction = {};
 }
