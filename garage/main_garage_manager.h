@@ -27,11 +27,13 @@ class Transform;
 class UiButton;
 class UiLabel;
 class UiSlider;
+class UiScrollView;
 class UiSprite;
 }  // namespace engine
 
 class CameraRotateAroundObject;
 class CarKeeper;
+class MapKeeper;
 class PartProperties;
 class SliderPercentage;
 class TuningColorSetter;
@@ -275,6 +277,30 @@ class MainGarageManager : public engine::Component {
     H<SliderPercentage> camberPercentage;
     H<SliderPercentage> heightPercentage;
 
+    // ---- Maps (main_garage_manager_maps.cpp) ----
+    // The map templates of "MapObjects/", and per template its card, the card's data and unit
+    // label, in template order; built on the first opening of the map menu in a visit.
+    std::vector<Object> mapObjects;
+    std::vector<Object> mapParents;
+    std::vector<H<MapKeeper>> mapKeepers;
+    std::vector<H<engine::UiLabel>> mapKMLabels;
+    // Index of the centred card.
+    int currentMapArrayNo = 0;
+    // The carousel; a centre-on-child component on its object centres the chosen card.
+    H<engine::UiScrollView> mapScroll;
+    H<engine::UiButton> leftMapArrow;
+    H<engine::UiButton> rightMapArrow;
+    // The card every map card is copied from.
+    Object mapMenuObject;
+    // Its height places the cards; destroyed once they exist.
+    Object mapMenuPivot;
+    H<engine::UiButton> nextMapButton;
+    // The celebration panel of an unlock.
+    Object mapUnlockedParent;
+    Object mapUnlockedPivot;
+    Object mapUnlockedBackground;
+    Object mapUnlockedVortex;
+
     // ---- Creation and start (main_garage_manager.cpp) ----
     void Awake() override;
     void Start() override;
@@ -428,6 +454,26 @@ class MainGarageManager : public engine::Component {
     // Engine 0, transmission 1, chassis 2, turbo 3 at their max level; any other index is.
     bool IsFullyUpgraded(int index) const;
 
+    // ---- Maps (main_garage_manager_maps.cpp) ----
+    // Nothing in the garage starts it: the scene's map button does.
+    engine::Routine OpenMaps();
+    // The map button's click: starts OpenMaps.
+    void StartOpenMaps();
+    void OpenMapsButton();
+    void BackToCarsButton();
+    engine::Routine BackCars();
+    void ClickedMapArrowRight();
+    void ClickedMapArrowLeft();
+    void SetActiveMapArrows();
+    engine::Routine UiCenterMap();
+    void UnlockMap();
+    void UnlockMapYes();
+    void SelectMap();
+    engine::Routine SelectMapCoroutine();
+    void ClickedMapSelectButton() {}
+    // The card at currentMapArrayNo, or null before the cards exist.
+    MapKeeper* CentredMapKeeper() const;
+
   private:
     // The menus' argument-table moves: local y of a pivot, and the camera moves.
     void MoveLocalY(const Object& target, float y, float seconds);
@@ -461,9 +507,14 @@ class MainGarageManager : public engine::Component {
     void TakeShownCar();
     void ApplyShownCarLook();
     void MoveLocal(engine::Transform& target, const engine::Vector3& to, float seconds);
+    // The map menu's carousel made from every map template, and a card's unlocked face.
+    void BuildMapCards();
+    void ShowMapUnlocked(MapKeeper& card);
+    void CentreMapCard(int index);
 };
 
 void RegisterMainGarageManager(engine::ComponentRegistry& registry);
 // The customisation menus' part of the class table.
 void RegisterMainGarageManagerCustomisation(engine::ComponentBuilder<MainGarageManager>& builder);
 void RegisterMainGarageManagerMarket(engine::ComponentBuilder<MainGarageManager>& builder);
+void RegisterMainGarageManagerMaps(engine::ComponentBuilder<MainGarageManager>& builder);

@@ -12,6 +12,7 @@
 #include "garage/garage_camera_controller.h"
 #include "garage/main_garage_manager.h"
 #include "garage/main_menu_script.h"
+#include "garage/maps/map_keeper.h"
 #include "garage/market/shop_handler.h"
 #include "garage/market/shop_manager.h"
 
@@ -21,6 +22,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterGarageCameraController(registry);
     RegisterMainGarageManager(registry);
     RegisterMainMenuScript(registry);
+    RegisterMapComponents(registry);
     RegisterGarageButtons(registry);
     RegisterCustomisationComponents(registry);
     RegisterMarketComponents(registry);
