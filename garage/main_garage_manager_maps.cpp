@@ -131,6 +131,10 @@ void MainGarageManager::BuildMapCards() {
                 e.resources().load<engine::Texture>("MapTextures/" + keeper->mapID);
         }
         mapKMLabels[a] = keeper->totalDriftKMLabel;
+        // The distance below is in the chosen unit, so its unit label must say so from the start.
+        if (!TheManager::currentDistanceUnit.empty()) {
+            SetText(keeper->totalDriftKMLabel, TheManager::currentDistanceUnit);
+        }
         if (const engine::Handle<MapButton> button = card.component<MapButton>()) {
             button->mgm = engine::handleOf(*this);
         }
