@@ -125,4 +125,5 @@ void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
     RegisterMainGarageManagerCustomisation(builder);
     RegisterMainGarageManagerMarket(builder);
     RegisterMainGarageManagerMaps(builder);
+    RegisterMainGarageManagerSettings(builder);
 }
