@@ -262,6 +262,7 @@ TEST(MapMenu, ADriveOnTheCentredMapGoesThroughTheLoaderAfterTheFade) {
     MainGarageManager& g = s.garage();
     OpenMaps(s);
     Click(s, "GarageUI/Maps/RightArrow");
+    const std::string scene = g.mapKeepers[1]->mapSceneName;
     CardClick(s, 1, "Unlocked/SelectButton");
     EXPECT_EQ(s.prefs().getString("LastMap"), "020");
     EXPECT_EQ(TheManager::currentMapID, "020");
@@ -274,7 +275,7 @@ TEST(MapMenu, ADriveOnTheCentredMapGoesThroughTheLoaderAfterTheFade) {
     EXPECT_EQ(s.engine().scenes().activeName(), "MainMenuGarage");
     EXPECT_FALSE(SceneLoaderManager::sceneNameToLoad.has_value());
     s.frames(2);
-    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, g.mapKeepers[1]->mapSceneName);
+    EXPECT_EQ(SceneLoaderManager::sceneNameToLoad, scene);
     EXPECT_EQ(s.engine().scenes().activeName(), "Loader");
 }
 
