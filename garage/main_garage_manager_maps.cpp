@@ -74,7 +74,9 @@ engine::Routine MainGarageManager::OpenMaps() {
     SetComponentEnabled(rightArrowCars, false);
     SetComponentEnabled(leftArrowCars, false);
     co_await engine::WaitForSeconds{kOpenMapsWait};
-    if (mapMenuPivot) {
+    // The marker goes only at the end of the frame, so a second opening in the same frame
+    // must not build the cards again.
+    if (mapMenuPivot && !mapMenuPivot->destroyPending()) {
         BuildMapCards();
     }
     SetActiveArrows();

@@ -131,7 +131,10 @@ TEST(MapMenu, WithoutALastMapOpensOnTheFirstCardAndLeavesTheArrowsAlone) {
     GarageScene s(garage_test::Shipped());
     OpenGarage(s, 0);
     MainGarageManager& g = s.garage();
+    // Two presses in one frame build one carousel.
+    Click(s, "GarageUI/CarsMenu/MapsButton");
     OpenMaps(s);
+    EXPECT_EQ(s.Find("GarageUI/Maps/Carousel").childCount(), 3);
     EXPECT_EQ(g.currentMapArrayNo, 0);
     EXPECT_EQ(Centred(g), nullptr);
     EXPECT_TRUE(Interactable(g.leftMapArrow)) << "the scene's state until the first press";
