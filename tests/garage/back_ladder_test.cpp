@@ -191,9 +191,9 @@ TEST(BackLadder, PanelsOpenedByAPressTakeTouchesFromTheirFirstFrame) {
     s.prefs().setInt("Diamond", 0);
     Click(s, "MarketParent/ExchangeButton");
     s.frames(1);
-    EXPECT_EQ(TouchedAt(s, "MarketParent/NotEnoughDiamonds/Pivot/CloseButton"),
-              &s.Find("MarketParent/NotEnoughDiamonds/Pivot/CloseButton"));
-    Click(s, "MarketParent/NotEnoughDiamonds/Pivot/CloseButton");
+    EXPECT_EQ(TouchedAt(s, "MarketParent/NotEnoughDiamonds/CloseButton"),
+              &s.Find("MarketParent/NotEnoughDiamonds/CloseButton"));
+    Click(s, "MarketParent/NotEnoughDiamonds/CloseButton");
     Click(s, "MarketParent/CloseButton");
 
     g.currentCustomizationPrice = 100;
