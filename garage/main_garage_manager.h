@@ -26,10 +26,12 @@ class Texture;
 class Transform;
 class UiButton;
 class UiLabel;
+class BlurEffect;
 class UiSlider;
 class UiSprite;
 }  // namespace engine
 
+class AskPermissionButton;
 class CameraRotateAroundObject;
 class CarKeeper;
 class PartProperties;
@@ -148,7 +150,41 @@ class MainGarageManager : public engine::Component {
     // 1 for kilometres, 0.621371 for miles.
     float mileMultiplier = 1.0f;
     H<engine::UiSlider> audioVolumeSlider;
+    // A progress bar, 0..1.
     H<engine::UiSlider> cameraViewDistanceSlider;
+    // The marks of the chosen graphics level.
+    Object lowGraphicsButton;
+    Object mediumGraphicsButton;
+    Object highGraphicsButton;
+    H<engine::UiButton> arrowsActivateButton;
+    H<engine::UiButton> steeringactivateButton;
+    H<engine::UiButton> tiltActivateButton;
+    Object messageParent;
+    H<engine::UiLabel> messageLabel;
+    Object messagePivot;
+    Object mainWarningParent;
+    H<engine::UiLabel> mainWarningLabel;
+    Object newCareerCreatedParent;
+    Object exitGameConfirmation;
+    Object exitGamePivot;
+    Object askForEnyingParent;
+    Object askForEnyingPivot;
+    Object enyingPivot;
+    Object notEnyingPivot;
+    Object enyingFollowPivot;
+    Object thanksForEnyingPivot;
+    Object askForFollowingParent;
+    Object askForFollowingPivot;
+    Object thanksForFollowingPivot;
+    H<engine::BlurEffect> blurEffect;
+    Object permissionAskParent;
+    Object permissionDeniedParent;
+    Object permissionRequiredWindowParent;
+    Object thanksForPermissionParent;
+    Object restartSceneFirstFader;
+    H<AskPermissionButton> apb;
+    // The privacy-policy page OpenPrivacyPolicy opens.
+    std::string privacyPolicyUrl;
 
     // ---- Market (main_garage_manager_market.cpp) ----
     engine::RoutineHandle freezeCo;
@@ -319,6 +355,46 @@ class MainGarageManager : public engine::Component {
     void UseMile();
     void UpdateKMLabels();
     void SetGraphicsQuality();
+    void OpenSettings();
+    void LowGraphics();
+    void MediumGraphics();
+    void HighGraphics();
+    void ActivateArrowsController();
+    void ActivateSteeringController();
+    void ActivateTiltController();
+    void SetCameraViewDistance();
+    void SetAudioVolume() {}
+    void OpenPrivacyPolicy();
+    void ExitGameButton();
+    void ExitGame();
+
+    // ---- Messages and prompt chains (main_garage_manager_prompts.cpp) ----
+    void OpenMessage(std::string message);
+    void CloseMessage();
+    void DisableMessage();
+    void MainWarning(std::string warningMessage);
+    void CloseCareerCreatedParent();
+    void DisableCareerCreatedParent();
+    void EnyingButton();
+    void NotEnyingButton();
+    void ReviewButton();
+    void NoReviewButton();
+    void OpenFacebookFromWindow();
+    void OpenTwitterFromWindow();
+    void AskForFollowing();
+    void OpenFacebookFromWindowAsk();
+    void OpenTwitterFromWindowAsk();
+    void DisableEnyingAsk();
+    void DisableFollowAsk();
+    void OpenFacebook() {}
+    void OpenTwitter() {}
+    void OpenStore() {}
+
+    // ---- Storage permission (main_garage_manager_permission.cpp) ----
+    engine::Routine AskPermissionCoroutine();
+    void PermissionGranted();
+    engine::Routine PermissionGrantedCoroutine();
+
     // ---- Customisation menus: shared moves (main_garage_manager_visual.cpp) ----
     void OpenVisual();
     void TweenCamera(float cameraCenterRotationY, float cameraObjectPositionZ,
@@ -463,9 +539,17 @@ class MainGarageManager : public engine::Component {
     void TakeShownCar();
     void ApplyShownCarLook();
     void MoveLocal(engine::Transform& target, const engine::Vector3& to, float seconds);
+    // Stores the graphics level and shows only its mark.
+    void ChooseGraphics(int level);
+    // Stores the controller type and colours its button as the chosen one.
+    void ChooseController(int type);
+    // One step of a prompt chain: `shown` enters, `hidden` goes.
+    void ShowPromptCard(const Object& shown, const Object& hidden);
 };
 
 void RegisterMainGarageManager(engine::ComponentRegistry& registry);
 // The customisation menus' part of the class table.
 void RegisterMainGarageManagerCustomisation(engine::ComponentBuilder<MainGarageManager>& builder);
 void RegisterMainGarageManagerMarket(engine::ComponentBuilder<MainGarageManager>& builder);
+// Settings, messages, prompt chains and the storage permission.
+void RegisterMainGarageManagerSettings(engine::ComponentBuilder<MainGarageManager>& builder);

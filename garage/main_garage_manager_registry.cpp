@@ -124,4 +124,5 @@ void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
         .routine("PlayLoop", &M::PlayLoop);
     RegisterMainGarageManagerCustomisation(builder);
     RegisterMainGarageManagerMarket(builder);
+    RegisterMainGarageManagerSettings(builder);
 }

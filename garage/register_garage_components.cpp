@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registry.h"
+#include "garage/ask_permission_button.h"
 #include "garage/camera_rotate_around_object.h"
 #include "garage/camera_rotate_button.h"
 #include "garage/customisation/car_customization_manager.h"
@@ -29,6 +30,7 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCustomisationComponents(registry);
     RegisterMarketComponents(registry);
     RegisterShopHandler(registry);
+    RegisterAskPermissionButton(registry);
     upgrade_record::RegisterUpgradeRecord(registry);
     RegisterCarUpgradeManager(registry);
     RegisterCarCustomizationManager(registry);
