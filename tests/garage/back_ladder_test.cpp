@@ -28,6 +28,11 @@ void ExpectNear(const Vector3& actual, const Vector3& expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-3f);
 }
 
+// A finger's tap as the toolkit delivers it: OnClick to every component of the object.
+void Tap(GarageScene& s, std::string_view path) {
+    s.Find(path).SendMessage("OnClick", {}, engine::MessageOptions::DontRequireReceiver);
+}
+
 // The collider a finger at the centre of `path`'s collider lands on, or null.
 const engine::GameObject* TouchedAt(GarageScene& s, std::string_view path) {
     const engine::Bounds b = s.Find(path).component<engine::UiWidgetCollider>()->bounds();
@@ -143,7 +148,7 @@ TEST(BackLadder, EachMenuHasAWayOutBackToTheGarage) {
         s.frames(90);
         ASSERT_EQ(g.currentMenu, c.entered);
         ASSERT_TRUE(Shown(s, c.exit));
-        Click(s, c.exit);
+        Tap(s, c.exit);
         s.frames(150);
         EXPECT_EQ(g.currentMenu, "Garage");
         c.check(s);
@@ -164,7 +169,7 @@ TEST(BackLadder, TheLookViewsFadedButtonsTakeNoTouchUntilItsWayOut) {
     s.Find("GarageUI/FirstMenu").transform().setLocalPosition(Vector3::zero());
     EXPECT_TRUE(s.Find(cars).component<engine::UiButton>()->isEnabled());
     EXPECT_EQ(TouchedAt(s, cars), &s.Find("GarageUI/CameraRotateButton"));
-    Click(s, "GarageUI/LookMenu/BackButton");
+    Tap(s, "GarageUI/LookMenu/BackButton");
     s.frames(60);
     EXPECT_EQ(TouchedAt(s, cars), &s.Find(cars));
 }

@@ -135,7 +135,8 @@ TEST(CashPacks, TheShippedGaragePanelOffersThreePacksFromTheTopBar) {
     s.frames(5);
     const char* shop = "CustomizationUI/ShopScreen";
     EXPECT_FALSE(garage_test::Shown(s, shop));
-    garage_test::Click(s, "GarageUI/TopBar/CashShopButton");
+    s.Find("GarageUI/TopBar/CashShopButton")
+        .SendMessage("OnClick", {}, engine::MessageOptions::DontRequireReceiver);
     ASSERT_TRUE(garage_test::Shown(s, shop));
     const std::pair<const char*, const char*> packs[] = {
         {"1000", "0/1"}, {"5000", "0/3"}, {"20000", "0/5"}};
