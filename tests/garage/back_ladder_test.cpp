@@ -80,6 +80,25 @@ TEST(BackLadder, TheSettingsPanelClosesInTheSamePressFromEveryMenu) {
     }
 }
 
+// Through the scene's own buttons: the settings opened over the drive menu and closed by the
+// panel's back button.
+TEST(BackLadder, TheSettingsOverTheDriveMenuCloseBackIntoIt) {
+    GarageScene s;
+    OpenOn(s, "010", 0);
+    MainGarageManager& g = s.garage();
+    Tap(s, "GarageUI/FirstMenu/DriveButton");
+    Tap(s, "GarageUI/TopBar/SettingsButton");
+    s.frames(30);
+    ASSERT_EQ(g.currentAltMenu, "SettingsMenu");
+    ASSERT_TRUE(Shown(s, "GarageUI/Settings"));
+    Tap(s, "GarageUI/Settings/BackButton");
+    EXPECT_FALSE(Shown(s, "GarageUI/Settings"));
+    EXPECT_TRUE(Shown(s, "GarageUI/DriveMenu"));
+    EXPECT_EQ(g.currentAltMenu, "");
+    EXPECT_EQ(g.currentMenu, "Drive");
+    EXPECT_EQ(s.Errors(), 0u);
+}
+
 // Without the settings panel open, back leaves the panels that are shown as they are.
 TEST(BackLadder, WithTheSettingsClosedThePanelsStayAsTheyAre) {
     GarageScene s;
