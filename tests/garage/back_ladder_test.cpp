@@ -188,6 +188,9 @@ TEST(BackLadder, TheLookViewsFadedButtonsTakeNoTouchUntilItsWayOut) {
     s.Find("GarageUI/FirstMenu").transform().setLocalPosition(Vector3::zero());
     EXPECT_TRUE(s.Find(cars).component<engine::UiButton>()->isEnabled());
     EXPECT_EQ(TouchedAt(s, cars), &s.Find("GarageUI/CameraRotateButton"));
+    // The orbit area under the whole screen does not swallow the way out.
+    EXPECT_EQ(TouchedAt(s, "GarageUI/LookMenu/BackButton"),
+              &s.Find("GarageUI/LookMenu/BackButton"));
     Tap(s, "GarageUI/LookMenu/BackButton");
     s.frames(60);
     EXPECT_EQ(TouchedAt(s, cars), &s.Find(cars));
