@@ -441,6 +441,8 @@ class MainGarageManager : public engine::Component {
 
     // ---- Back navigation (main_garage_manager_back.cpp) ----
     void BackButton();
+    // The camera's garage framing: home, and the centre turned and moved back to the showroom.
+    void GarageCameraFraming();
 
     // ---- Paint and material tuning (main_garage_manager_paint.cpp) ----
     void OpenPaint();
