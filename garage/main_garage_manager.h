@@ -28,12 +28,14 @@ class UiButton;
 class UiLabel;
 class BlurEffect;
 class UiSlider;
+class UiScrollView;
 class UiSprite;
 }  // namespace engine
 
 class AskPermissionButton;
 class CameraRotateAroundObject;
 class CarKeeper;
+class MapKeeper;
 class PartProperties;
 class SliderPercentage;
 class TuningColorSetter;
@@ -311,6 +313,30 @@ class MainGarageManager : public engine::Component {
     H<SliderPercentage> camberPercentage;
     H<SliderPercentage> heightPercentage;
 
+    // ---- Maps (main_garage_manager_maps.cpp) ----
+    // The map templates of "MapObjects/", and per template its card, the card's data and unit
+    // label, in template order; built on the first opening of the map menu in a visit.
+    std::vector<Object> mapObjects;
+    std::vector<Object> mapParents;
+    std::vector<H<MapKeeper>> mapKeepers;
+    std::vector<H<engine::UiLabel>> mapKMLabels;
+    // Index of the centred card.
+    int currentMapArrayNo = 0;
+    // The carousel; a centre-on-child component on its object centres the chosen card.
+    H<engine::UiScrollView> mapScroll;
+    H<engine::UiButton> leftMapArrow;
+    H<engine::UiButton> rightMapArrow;
+    // The card every map card is copied from.
+    Object mapMenuObject;
+    // Its height places the cards; destroyed once they exist.
+    Object mapMenuPivot;
+    H<engine::UiButton> nextMapButton;
+    // The celebration panel of an unlock.
+    Object mapUnlockedParent;
+    Object mapUnlockedPivot;
+    Object mapUnlockedBackground;
+    Object mapUnlockedVortex;
+
     // ---- Creation and start (main_garage_manager.cpp) ----
     void Awake() override;
     void Start() override;
@@ -415,6 +441,8 @@ class MainGarageManager : public engine::Component {
 
     // ---- Back navigation (main_garage_manager_back.cpp) ----
     void BackButton();
+    // The camera's garage framing: home, and the centre turned and moved back to the showroom.
+    void GarageCameraFraming();
 
     // ---- Paint and material tuning (main_garage_manager_paint.cpp) ----
     void OpenPaint();
@@ -504,6 +532,26 @@ class MainGarageManager : public engine::Component {
     // Engine 0, transmission 1, chassis 2, turbo 3 at their max level; any other index is.
     bool IsFullyUpgraded(int index) const;
 
+    // ---- Maps (main_garage_manager_maps.cpp) ----
+    // Nothing in the garage starts it: the scene's map button does.
+    engine::Routine OpenMaps();
+    // The map button's click: starts OpenMaps.
+    void StartOpenMaps();
+    void OpenMapsButton();
+    void BackToCarsButton();
+    engine::Routine BackCars();
+    void ClickedMapArrowRight();
+    void ClickedMapArrowLeft();
+    void SetActiveMapArrows();
+    engine::Routine UiCenterMap();
+    void UnlockMap();
+    void UnlockMapYes();
+    void SelectMap();
+    engine::Routine SelectMapCoroutine();
+    void ClickedMapSelectButton() {}
+    // The card at currentMapArrayNo, or null before the cards exist.
+    MapKeeper* CentredMapKeeper() const;
+
   private:
     // The menus' argument-table moves: local y of a pivot, and the camera moves.
     void MoveLocalY(const Object& target, float y, float seconds);
@@ -537,6 +585,10 @@ class MainGarageManager : public engine::Component {
     void TakeShownCar();
     void ApplyShownCarLook();
     void MoveLocal(engine::Transform& target, const engine::Vector3& to, float seconds);
+    // The map menu's carousel made from every map template, and a card's unlocked face.
+    void BuildMapCards();
+    void ShowMapUnlocked(MapKeeper& card);
+    void CentreMapCard(int index);
     // Stores the graphics level and shows only its mark.
     void ChooseGraphics(int level);
     // Stores the controller type and colours its button as the chosen one.
@@ -549,5 +601,6 @@ void RegisterMainGarageManager(engine::ComponentRegistry& registry);
 // The customisation menus' part of the class table.
 void RegisterMainGarageManagerCustomisation(engine::ComponentBuilder<MainGarageManager>& builder);
 void RegisterMainGarageManagerMarket(engine::ComponentBuilder<MainGarageManager>& builder);
+void RegisterMainGarageManagerMaps(engine::ComponentBuilder<MainGarageManager>& builder);
 // Settings, messages, prompt chains and the storage permission.
 void RegisterMainGarageManagerSettings(engine::ComponentBuilder<MainGarageManager>& builder);

@@ -47,6 +47,19 @@ void MainGarageManager::BackToVisualRow() {
     }
 }
 
+void MainGarageManager::GarageCameraFraming() {
+    CameraHome();
+    if (cameraCenter) {
+        ArgRotate(*cameraCenter, {{"y", kGarageCenterRotationY},
+                                  {"z", 0.0f},
+                                  {"time", 1.0f},
+                                  {"easetype", std::string("easeInOutCubic")}});
+        ArgMove(*cameraCenter, {{"position", kGarageCenter},
+                                {"time", 1.0f},
+                                {"easetype", std::string("easeInOutCubic")}});
+    }
+}
+
 void MainGarageManager::BackButton() {
     engine::Engine& e = engine::Engine::current();
     for (const Object& dot : selectorDots) {
@@ -57,6 +70,19 @@ void MainGarageManager::BackButton() {
     SetActiveAllButtons(true);
     if (CameraRotateAroundObject* rotate = cameraRotateAround.get()) {
         rotate->reset = true;
+    }
+    if (currentAltMenu == "SettingsMenu") {
+        // The settings panel closes inside the same press; the menu under it comes back.
+        SetActive(settingsParent, false);
+        if (currentMenu == "Maps") {
+            SetActive(mapsMenuParent, true);
+        }
+        if (currentMenu == "Drive") {
+            SetActive(driveParent, true);
+        }
+        DisableBlur();
+        currentAltMenu.clear();
+        UpdateKMLabels();
     }
     if (currentMenu != "Visual") {
         return;
@@ -83,20 +109,11 @@ void MainGarageManager::BackButton() {
          [&] {
              StartRoutine(ChangeTitle("GARAGE"));
              currentMenu = "Garage";
-             CameraHome();
              SetActive(visualParent, false);
              SetActive(selectCarParent, true);
              SetActive(topLeftButtonsParent, true);
              SetActive(backButtonObject, false);
-             if (cameraCenter) {
-                 ArgRotate(*cameraCenter, {{"y", kGarageCenterRotationY},
-                                           {"z", 0.0f},
-                                           {"time", 1.0f},
-                                           {"easetype", std::string("easeInOutCubic")}});
-                 ArgMove(*cameraCenter, {{"position", kGarageCenter},
-                                         {"time", 1.0f},
-                                         {"easetype", std::string("easeInOutCubic")}});
-             }
+             GarageCameraFraming();
          }},
         {"PaintMain", [&] { backToMainRow(paintButtonsPivot); }},
         {"VinylsMain", [&] { backToMainRow(vinylButtonsPivot); }},

@@ -124,5 +124,6 @@ void RegisterMainGarageManager(engine::ComponentRegistry& reg) {
         .routine("PlayLoop", &M::PlayLoop);
     RegisterMainGarageManagerCustomisation(builder);
     RegisterMainGarageManagerMarket(builder);
+    RegisterMainGarageManagerMaps(builder);
     RegisterMainGarageManagerSettings(builder);
 }

@@ -64,6 +64,7 @@ void MainGarageManager::UseMile() {
 }
 
 void MainGarageManager::UpdateKMLabels() {
+    SetAll(mapKMLabels, TheManager::currentDistanceUnit);
     SetAll(KMLabels, TheManager::currentDistanceUnit);
 }
 

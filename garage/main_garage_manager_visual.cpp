@@ -160,6 +160,9 @@ void MainGarageManager::ConfirmYes() {
     if (currentMenu == "Visual" || currentMenu == "Parts") {
         ApplyChanges();
     }
+    if (currentMenu == "Maps") {
+        UnlockMapYes();
+    }
     SetActive(buyConfirmationParent, false);
     UpdateMainLabels();
 }

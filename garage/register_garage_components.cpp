@@ -11,11 +11,14 @@
 #include "garage/customisation/upgrade_record.h"
 #include "garage/garage_buttons.h"
 #include "garage/garage_camera_controller.h"
+#include "garage/garage_menu_return.h"
 #include "garage/main_garage_manager.h"
 #include "garage/main_menu_script.h"
+#include "garage/maps/map_keeper.h"
 #include "garage/market/shop_handler.h"
 #include "garage/market/shop_manager.h"
 #include "garage/menu/register_menu_components.h"
+#include "garage/open_cash_shop_button.h"
 
 void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterCameraRotateAroundObject(registry);
@@ -23,7 +26,10 @@ void RegisterGarageComponents(engine::ComponentRegistry& registry) {
     RegisterGarageCameraController(registry);
     RegisterMainGarageManager(registry);
     RegisterMainMenuScript(registry);
+    RegisterMapComponents(registry);
     RegisterGarageButtons(registry);
+    RegisterGarageMenuReturn(registry);
+    RegisterOpenCashShopButton(registry);
     RegisterCustomisationComponents(registry);
     RegisterMarketComponents(registry);
     RegisterShopHandler(registry);

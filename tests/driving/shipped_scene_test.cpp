@@ -26,6 +26,7 @@
 #include "engine/physics/register_physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world.h"
+#include "garage/register_garage_components.h"
 #include "platform/register_platform_components.h"
 #include "services/register_services_components.h"
 #include "state/car/car_collision.h"
@@ -113,7 +114,7 @@ class ShippedDrivingScene {
             &engine::RegisterMediaComponents, &engine::RegisterPhysicsComponents,
             &RegisterPlatformComponents,      &RegisterStateComponents,
             &RegisterCarComponents,           &RegisterServicesComponents,
-            &RegisterDrivingComponents};
+            &RegisterDrivingComponents,       &RegisterGarageComponents};
         return config;
     }
 

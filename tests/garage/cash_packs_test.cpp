@@ -4,10 +4,14 @@
 
 #include <string>
 
+#include "customise_helpers.h"
 #include "engine/media/canvas/canvas.h"
 #include "garage/customisation/car_customization_manager.h"
 #include "garage/market/shop_handler.h"
 #include "garage_scene.h"
+#include "services/ads/ad_controller.h"
+#include "services/analytics/zq_remote_config.h"
+#include "tests/services/services_fixture.h"
 
 namespace {
 
@@ -120,6 +124,85 @@ TEST(CashPacks, TheDrivingPanelStopsTimeAndPaysAtOnce) {
         p.shop->CloseShopUI();
         EXPECT_EQ(s.engine().time().timeScale(), 1.0f);
         EXPECT_FALSE(p.shop->gameObject().activeSelf());
+    }
+}
+
+// The garage's shipped pack panel: opened from the top bar, three packs in order, closed by its
+// own button.
+TEST(CashPacks, TheShippedGaragePanelOffersThreePacksFromTheTopBar) {
+    GarageScene s(garage_test::Shipped());
+    s.Open();
+    s.frames(5);
+    const char* shop = "CustomizationUI/ShopScreen";
+    EXPECT_FALSE(garage_test::Shown(s, shop));
+    s.Find("GarageUI/TopBar/CashShopButton")
+        .SendMessage("OnClick", {}, engine::MessageOptions::DontRequireReceiver);
+    ASSERT_TRUE(garage_test::Shown(s, shop));
+    const std::pair<const char*, const char*> packs[] = {
+        {"1000", "0/1"}, {"5000", "0/3"}, {"20000", "0/5"}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string pack = std::string(shop) + "/Packs/Pack" + std::to_string(k);
+        EXPECT_EQ(s.Find(pack + "/AmountLabel").component<engine::Text>()->text, packs[k].first);
+        EXPECT_EQ(s.Find(pack + "/VideosLabel").component<engine::Text>()->text, packs[k].second);
+        EXPECT_TRUE(s.Find(pack + "/WatchButton").component<engine::Button>()->interactable);
+    }
+    const int cash = s.prefs().getInt("Cash");
+    s.Find(std::string(shop) + "/Packs/Pack1/WatchButton")
+        .component<engine::Button>()
+        ->onClick.invoke();
+    EXPECT_EQ(
+        s.Find(std::string(shop) + "/Packs/Pack1/VideosLabel").component<engine::Text>()->text,
+        "1/3");
+    EXPECT_EQ(s.prefs().getInt("5000VideosWatched"), 1);
+    s.frames(30);
+    EXPECT_EQ(s.prefs().getInt("Cash"), cash);
+    s.Find(std::string(shop) + "/CloseButton").component<engine::Button>()->onClick.invoke();
+    EXPECT_FALSE(garage_test::Shown(s, shop));
+    EXPECT_EQ(s.Errors(), 0u);
+}
+
+// The driving scene's shipped panel stops time while shown, pays at once and asks for the
+// closing interstitial only under its switch.
+TEST(CashPacks, TheShippedDrivingPanelStopsTimeAndClosesUnderItsInterstitialSwitch) {
+    for (bool interstitial : {true, false}) {
+        SCOPED_TRACE(interstitial);
+        GarageScene s(garage_test::Shipped());
+        s.Open();
+        s.frames(2);
+        services_test::CallLog calls;
+        auto& ads =
+            s.engine().createObject("Ads").AddComponent<services_test::RecordingAdController>();
+        ads.calls = &calls;
+        AdController::instance = engine::handleOf<AdController>(ads);
+        ZQRemoteConfig::Intr_shp_cls = interstitial;
+        engine::GameObject& root =
+            s.engine().instantiate(*s.engine().resources().loadObject("Hud/CashShop"));
+        engine::GameObject& panel = root.transform().findChild("ShopPanel")->gameObject();
+        Shop_Handler& shop = *panel.component<Shop_Handler>();
+        ASSERT_EQ(shop.CashRewardPlacements.size(), 2u);
+        EXPECT_EQ(shop.CashRewardPlacements[0].CashRewardAmount, 1000);
+        EXPECT_EQ(shop.CashRewardPlacements[0].VideosRequiredToUnlock, 1);
+        EXPECT_EQ(shop.CashRewardPlacements[1].CashRewardAmount, 5000);
+        EXPECT_EQ(shop.CashRewardPlacements[1].VideosRequiredToUnlock, 3);
+        EXPECT_TRUE(shop.IsGameplay);
+        EXPECT_FALSE(panel.activeSelf());
+        EXPECT_EQ(s.engine().time().timeScale(), 1.0f);
+        panel.SetActive(true);
+        EXPECT_EQ(s.engine().time().timeScale(), 0.0f);
+        const int cash = s.prefs().getInt("Cash");
+        shop.WatchCashRewardedVideo(0);
+        ASSERT_TRUE(ads.lastAction);
+        ads.lastAction();
+        EXPECT_EQ(s.prefs().getInt("Cash"), cash + 1000);
+        calls.clear();
+        shop.CloseShopUI();
+        EXPECT_EQ(s.engine().time().timeScale(), 1.0f);
+        EXPECT_FALSE(panel.activeSelf());
+        EXPECT_EQ(calls, interstitial ? services_test::CallLog{"ShowAd INTERSTITIAL Intr_shp_cls"}
+                                      : services_test::CallLog{});
+        AdController::instance = {};
+        ZQRemoteConfig::Intr_shp_cls = true;
     }
 }
 

@@ -83,7 +83,7 @@ TEST(Market, ExchangesDiamondsForCashAtThePriceAndNotBelow) {
         EXPECT_EQ(Shown(s, "MarketParent/NotEnoughDiamonds"), !c.exchanged);
         EXPECT_EQ(Shown(s, "MarketParent/Confirmation"), c.exchanged);
         if (!c.exchanged) {
-            Click(s, "MarketParent/NotEnoughDiamonds/Pivot/CloseButton");
+            Click(s, "MarketParent/NotEnoughDiamonds/CloseButton");
             EXPECT_FALSE(Shown(s, "MarketParent/NotEnoughDiamonds"));
             EXPECT_EQ(s.prefs().getInt("Cash"), cashBefore);
             EXPECT_EQ(s.prefs().getInt("Diamond"), c.diamonds);

@@ -113,6 +113,16 @@ void UiSlider::setValueWithoutNotify(float value) {
 
 void UiCenterOnChild::centerOn(GameObject* child) {
     centered_ = child != nullptr ? handleOf(*child) : Handle<GameObject>();
+    if (child == nullptr || child->parent() != &gameObject()) {
+        return;
+    }
+    Transform& view = transform();
+    if (!home_) {
+        home_ = view.localPosition();
+    }
+    Vector3 at = view.localPosition();
+    at.x = home_->x - child->transform().localPosition().x * view.localScale().x;
+    view.setLocalPosition(at);
 }
 
 }  // namespace engine

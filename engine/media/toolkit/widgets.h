@@ -120,7 +120,9 @@ class UiScrollView : public Component {
     Vector3 currentMomentum;
 };
 
-// Centres a scroll view on one of its children.
+// Centres a scroll view on one of its children: the view's object slides sideways, from where
+// it stood at the first centring, until that child stands there. Only the x axis moves, as the
+// toolkit's scroll views scroll sideways.
 class UiCenterOnChild : public Component {
   public:
     void centerOn(GameObject* child);
@@ -128,6 +130,7 @@ class UiCenterOnChild : public Component {
 
   private:
     Handle<GameObject> centered_;
+    std::optional<Vector3> home_;
 };
 
 }  // namespace engine

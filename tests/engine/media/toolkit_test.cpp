@@ -541,5 +541,33 @@ TEST_F(ToolkitTest, ColliderBoundsAndClosestPointFollowTheTransform) {
     EXPECT_EQ(collider.closestPoint({5, 2, 3}), Vector3(2, 2, 0));
 }
 
+// A carousel slides sideways so the chosen card stands where the view stood at its first
+// centring; its height stays, and a child of another object is only recorded.
+TEST_F(ToolkitTest, CentringSlidesTheViewUnderTheChosenChild) {
+    GameObject& view = engine().createObject("Carousel");
+    view.transform().setPosition({0.5f, 0.2f, 0});
+    view.transform().setLocalScale({2, 2, 1});
+    auto& centre = view.AddComponent<engine::UiCenterOnChild>();
+    GameObject* cards[3];
+    for (int i = 0; i < 3; ++i) {
+        cards[i] = &engine().createObject("Card");
+        cards[i]->transform().setParent(&view.transform(), false);
+        cards[i]->transform().setLocalPosition({1.35f * static_cast<float>(i), 0.3f, 0});
+    }
+    for (const int i : {2, 0, 1, 2}) {
+        centre.centerOn(cards[i]);
+        EXPECT_EQ(centre.centeredObject(), cards[i]);
+        EXPECT_NEAR(cards[i]->transform().position().x, 0.5f, 1e-5f) << i;
+        EXPECT_NEAR(view.transform().position().y, 0.2f, 1e-5f) << i;
+    }
+    GameObject& stranger = engine().createObject("Stranger");
+    stranger.transform().setPosition({3, 0, 0});
+    centre.centerOn(&stranger);
+    EXPECT_EQ(centre.centeredObject(), &stranger);
+    EXPECT_NEAR(cards[2]->transform().position().x, 0.5f, 1e-5f);
+    centre.centerOn(nullptr);
+    EXPECT_EQ(centre.centeredObject(), nullptr);
+}
+
 }  // namespace
 }  // namespace mediatest
