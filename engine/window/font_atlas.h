@@ -66,4 +66,10 @@ class FontAtlas {
 // Text without rich-text tags ("<b>", "<color=#fff>" and their ends).
 std::string stripRichText(std::string_view text);
 
+// The lines of a text broken at "\n" (a "\r" before it dropped); one empty line for "".
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Distance between the baselines of two lines, as a fraction of the size.
+inline constexpr float kLineSpacing = 1.2f;
+
 }  // namespace engine::window

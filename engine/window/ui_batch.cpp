@@ -114,14 +114,21 @@ void UiBatch::image(const Rect& area, const std::shared_ptr<Texture>& texture, c
 
 void UiBatch::text(std::string_view text, const Rect& area, float size, const Color& color) {
     useTexture(0);
-    const float width = font_.measure(text, size);
+    const std::vector<std::string_view> lines = splitLines(text);
     const Vector2 centre = area.center();
-    // Centre the capitals: the baseline sits about a third of the size below the middle.
-    const float baseline = centre.y - size * 0.35f;
-    for (const FontAtlas::Quad& q : font_.layout(text, size, centre.x - width * 0.5f, 0.0f)) {
-        const Rect placed(q.screen.x, baseline - q.screen.y - q.screen.height, q.screen.width,
-                          q.screen.height);
-        quad(placed, q.u0, q.v0, q.u1, q.v1, color);
+    const float lineStep = size * kLineSpacing;
+    // Centre the capitals of the block: a line's baseline sits about a third of the size
+    // below its middle.
+    float baseline =
+        centre.y - size * 0.35f + lineStep * 0.5f * static_cast<float>(lines.size() - 1);
+    for (std::string_view line : lines) {
+        const float width = font_.measure(line, size);
+        for (const FontAtlas::Quad& q : font_.layout(line, size, centre.x - width * 0.5f, 0.0f)) {
+            const Rect placed(q.screen.x, baseline - q.screen.y - q.screen.height, q.screen.width,
+                              q.screen.height);
+            quad(placed, q.u0, q.v0, q.u1, q.v1, color);
+        }
+        baseline -= lineStep;
     }
 }
 
@@ -134,11 +141,14 @@ void UiBatch::glow(const Vector2& centre, float radius, const Color& color) {
 
 void UiBatch::textAt(std::string_view text, const Vector2& topLeft, float size,
                      const Color& color) {
-    const float baseline = topLeft.y - size * font_.ascent();
-    for (const FontAtlas::Quad& q : font_.layout(text, size, topLeft.x, 0.0f)) {
-        const Rect placed(q.screen.x, baseline - q.screen.y - q.screen.height, q.screen.width,
-                          q.screen.height);
-        quad(placed, q.u0, q.v0, q.u1, q.v1, color);
+    float baseline = topLeft.y - size * font_.ascent();
+    for (std::string_view line : splitLines(text)) {
+        for (const FontAtlas::Quad& q : font_.layout(line, size, topLeft.x, 0.0f)) {
+            const Rect placed(q.screen.x, baseline - q.screen.y - q.screen.height, q.screen.width,
+                              q.screen.height);
+            quad(placed, q.u0, q.v0, q.u1, q.v1, color);
+        }
+        baseline -= size * kLineSpacing;
     }
 }
 

@@ -157,6 +157,21 @@ TEST(RichTextTest, StripsKnownTagsOnly) {
     }
 }
 
+TEST(RichTextTest, SplitsLinesAtLineBreaks) {
+    using Lines = std::vector<std::string_view>;
+    const std::pair<const char*, Lines> cases[] = {
+        {"", {""}},
+        {"ONE", {"ONE"}},
+        {"BEST\n1,553", {"BEST", "1,553"}},
+        {"a\r\nb", {"a", "b"}},
+        {"end\n", {"end", ""}},
+        {"\n\n", {"", "", ""}},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(engine::window::splitLines(in), out) << in;
+    }
+}
+
 TEST(PngTest, WritesAndReadsBackAndRefusesNothingOrBadPlaces) {
     testsupport::TempDir dir;
     engine::window::Picture picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}};
