@@ -22,6 +22,7 @@
 #include "state/car/kelvo_wheel_collider.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
+#include "tests/driving/driving_fixture.h"
 
 namespace driving_test {
 
@@ -30,7 +31,7 @@ namespace driving_test {
 class DrivingScene {
   public:
     DrivingScene() : engine_(Config()) {
-        ResetAll();
+        ResetDrivingTestStatics();
         engine::mediaOf(engine_);
         engine_.start();
         Kelvo_Settings::Instance()->controllerType = Kelvo_Settings::ControllerType::Mobile;
@@ -53,7 +54,7 @@ class DrivingScene {
         TheManager::brakeLightMat =
             engine_.resources().load<engine::Material>("BrakeLightMaterials/010");
     }
-    ~DrivingScene() { ResetAll(); }
+    ~DrivingScene() { ResetDrivingTestStatics(); }
     DrivingScene(const DrivingScene&) = delete;
     DrivingScene& operator=(const DrivingScene&) = delete;
 
@@ -88,12 +89,6 @@ class DrivingScene {
     }
 
   private:
-    static void ResetAll() {
-        ResetStateStatics();
-        ResetCarStatics();
-        ResetServicesStatics();
-        ResetDrivingStatics();
-    }
     static engine::EngineConfig Config() {
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(DRIFTYARD_TEST_DATA) / "car";

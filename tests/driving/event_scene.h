@@ -9,7 +9,6 @@
 #include "driving/events/timer_object.h"
 #include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
-#include "driving/register_driving_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -28,6 +27,7 @@
 #include "state/prefs/pref_access.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
+#include "tests/driving/driving_fixture.h"
 
 namespace driving_test {
 
@@ -38,18 +38,12 @@ class EventScene {
   public:
     static constexpr float kFrame = 0.02f;
 
-    EventScene() : engine_(Config()) {
-        ResetAll();
+    EventScene() : engine_(CarTestGroundConfig()) {
+        ResetDrivingTestStatics();
         engine::mediaOf(engine_);
         engine_.start();
         Kelvo_Settings::Instance()->controllerType = Kelvo_Settings::ControllerType::Mobile;
-        engine::Prefs& p = prefs();
-        SetPref(p, PrefKeys::CurrentCarID, "010");
-        SetPref(p, PrefKeys::CurrentRimID, "010", "010");
-        SetPref(p, PrefKeys::CurrentTireSizeID, "040", "010");
-        SetPref(p, PrefKeys::CurrentTireType, "Standard", "010");
-        SetPref(p, PrefKeys::CarViewDistanceMultiplier, 1.0f);
-        SetPref(p, PrefKeys::AudioVolume, 1.0f);
+        SaveCar010(prefs());
         root_ = &engine_.createObject("Scene");
         root_->SetActive(false);
         engine::GameObject& start = Child("CarStartPosition");
@@ -66,7 +60,7 @@ class EventScene {
         root_->SetActive(true);
         frames(1);
     }
-    ~EventScene() { ResetAll(); }
+    ~EventScene() { ResetDrivingTestStatics(); }
     EventScene(const EventScene&) = delete;
     EventScene& operator=(const EventScene&) = delete;
 
@@ -212,24 +206,6 @@ class EventScene {
         m.tooSlowParent = Panel("TooSlow");
         m.gravityEffect = Panel("GravityEffect");
         m.leaveEventButton = Panel("Leave");
-    }
-
-    static void ResetAll() {
-        ResetStateStatics();
-        ResetCarStatics();
-        ResetServicesStatics();
-        ResetDrivingStatics();
-    }
-    static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.contentDir = std::filesystem::path(DRIFTYARD_TEST_DATA) / "car";
-        config.buildList = {"CarTestGround"};
-        config.registrations = {
-            &engine::RegisterMediaComponents, &engine::RegisterPhysicsComponents,
-            &RegisterPlatformComponents,      &RegisterStateComponents,
-            &RegisterCarComponents,           &RegisterServicesComponents,
-            &RegisterDrivingComponents};
-        return config;
     }
 
     engine::Engine engine_;

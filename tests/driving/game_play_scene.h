@@ -8,7 +8,6 @@
 #include "driving/car_trigger_dispatcher.h"
 #include "driving/game_play_manager.h"
 #include "driving/menu_controller.h"
-#include "driving/register_driving_components.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/registry.h"
@@ -24,6 +23,7 @@
 #include "state/prefs/pref_access.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
+#include "tests/driving/driving_fixture.h"
 
 namespace driving_test {
 
@@ -79,17 +79,11 @@ class RecordingMenu : public MenuController {
 class GamePlayScene {
   public:
     GamePlayScene() : engine_(Config()) {
-        ResetAll();
+        ResetDrivingTestStatics();
         engine::mediaOf(engine_);
         engine_.start();
         Kelvo_Settings::Instance()->controllerType = Kelvo_Settings::ControllerType::Mobile;
-        engine::Prefs& p = prefs();
-        SetPref(p, PrefKeys::CurrentCarID, "010");
-        SetPref(p, PrefKeys::CurrentRimID, "010", "010");
-        SetPref(p, PrefKeys::CurrentTireSizeID, "040", "010");
-        SetPref(p, PrefKeys::CurrentTireType, "Standard", "010");
-        SetPref(p, PrefKeys::CarViewDistanceMultiplier, 1.0f);
-        SetPref(p, PrefKeys::AudioVolume, 1.0f);
+        SaveCar010(prefs());
         root_ = &engine_.createObject("Scene");
         root_->SetActive(false);
         engine::GameObject& start = Child("CarStartPosition");
@@ -99,7 +93,7 @@ class GamePlayScene {
         manager_->carStartPositionMain = engine::handleOf(start);
         manager_->menuController = engine::handleOf(static_cast<MenuController&>(*menu_));
     }
-    ~GamePlayScene() { ResetAll(); }
+    ~GamePlayScene() { ResetDrivingTestStatics(); }
     GamePlayScene(const GamePlayScene&) = delete;
     GamePlayScene& operator=(const GamePlayScene&) = delete;
 
@@ -137,27 +131,12 @@ class GamePlayScene {
     }
 
   private:
-    static void ResetAll() {
-        ResetStateStatics();
-        ResetCarStatics();
-        ResetServicesStatics();
-        ResetDrivingStatics();
-    }
     static engine::EngineConfig Config() {
-        engine::EngineConfig config;
-        config.contentDir = std::filesystem::path(DRIFTYARD_TEST_DATA) / "car";
-        config.buildList = {"CarTestGround"};
-        config.registrations = {&engine::RegisterMediaComponents,
-                                &engine::RegisterPhysicsComponents,
-                                &RegisterPlatformComponents,
-                                &RegisterStateComponents,
-                                &RegisterCarComponents,
-                                &RegisterServicesComponents,
-                                &RegisterDrivingComponents,
-                                [](engine::ComponentRegistry& reg) {
-                                    reg.add<RecordingMenu, MenuController>("RecordingMenu")
-                                        .method("Poke", &RecordingMenu::Poke);
-                                }};
+        engine::EngineConfig config = CarTestGroundConfig();
+        config.registrations.push_back([](engine::ComponentRegistry& reg) {
+            reg.add<RecordingMenu, MenuController>("RecordingMenu")
+                .method("Poke", &RecordingMenu::Poke);
+        });
         return config;
     }
 

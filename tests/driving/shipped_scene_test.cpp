@@ -38,6 +38,7 @@
 #include "state/prefs/pref_access.h"
 #include "state/register_state_components.h"
 #include "state/the_manager.h"
+#include "tests/driving/driving_fixture.h"
 
 namespace driving_test {
 namespace {
@@ -48,18 +49,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 class ShippedDrivingScene {
   public:
     ShippedDrivingScene() : engine_(Config()) {
-        ResetAll();
+        ResetDrivingTestStatics();
         engine::mediaOf(engine_);
-        engine::Prefs& prefs = engine_.prefs();
-        SetPref(prefs, PrefKeys::CurrentCarID, "010");
-        SetPref(prefs, PrefKeys::CurrentRimID, "010", "010");
-        SetPref(prefs, PrefKeys::CurrentTireSizeID, "040", "010");
-        SetPref(prefs, PrefKeys::CurrentTireType, "Standard", "010");
-        SetPref(prefs, PrefKeys::CarViewDistanceMultiplier, 1.0f);
-        SetPref(prefs, PrefKeys::AudioVolume, 1.0f);
+        SaveCar010(engine_.prefs());
         engine_.start();
     }
-    ~ShippedDrivingScene() { ResetAll(); }
+    ~ShippedDrivingScene() { ResetDrivingTestStatics(); }
     ShippedDrivingScene(const ShippedDrivingScene&) = delete;
     ShippedDrivingScene& operator=(const ShippedDrivingScene&) = delete;
 
@@ -100,12 +95,6 @@ class ShippedDrivingScene {
     }
 
   private:
-    static void ResetAll() {
-        ResetStateStatics();
-        ResetCarStatics();
-        ResetServicesStatics();
-        ResetDrivingStatics();
-    }
     static engine::EngineConfig Config() {
         engine::EngineConfig config;
         config.contentDir = std::filesystem::path(DRIFTYARD_SOURCE_DIR) / "content";
